@@ -1,0 +1,165 @@
+#include "Application.h"
+
+#include "Forms.h"
+#include "Guard.h"
+#include "Jpeg.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+
+TApplication* Application = nullptr;
+TScreen* Screen = nullptr;
+
+// ---- message boxes
+
+namespace {
+TMessageBoxFunction& MessageBoxFunction() {
+  static TMessageBoxFunction function = ShowQtMessageBox;
+  return function;
+}
+}  // namespace
+
+TMessageBoxFunction SetMessageBoxFunction(TMessageBoxFunction function) {
+  TMessageBoxFunction old = MessageBoxFunction();
+  MessageBoxFunction() = function ? std::move(function) : TMessageBoxFunction(ShowQtMessageBox);
+  return old;
+}
+
+int ShowQtMessageBox(const QString& text, const QString& caption, int flags) {
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  switch (flags & 0xF0) {
+    case MB_ICONSTOP: icon = QMessageBox::Critical; break;
+    case MB_ICONQUESTION: icon = QMessageBox::Question; break;
+    case MB_ICONEXCLAMATION: icon = QMessageBox::Warning; break;
+    case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
+    default: break;
+  }
+  QMessageBox::StandardButtons buttons;
+  switch (flags & 0xF) {
+    case MB_OKCANCEL: buttons = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case MB_ABORTRETRYIGNORE: buttons = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
+    case MB_YESNOCANCEL: buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case MB_YESNO: buttons = QMessageBox::Yes | QMessageBox::No; break;
+    case MB_RETRYCANCEL: buttons = QMessageBox::Retry | QMessageBox::Cancel; break;
+    default: buttons = QMessageBox::Ok; break;
+  }
+  QMessageBox box(icon, caption, text, buttons);
+  switch (box.exec()) {
+    case QMessageBox::Ok: return IDOK;
+    case QMessageBox::Cancel: return IDCANCEL;
+    case QMessageBox::Abort: return IDABORT;
+    case QMessageBox::Retry: return IDRETRY;
+    case QMessageBox::Ignore: return IDIGNORE;
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    default: return (flags & 0xF) == MB_OK ? IDOK : IDCANCEL;
+  }
+}
+
+// ---- TApplication
+
+QString ExceptionMessage(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const Exception& e) {
+    return e.Message();
+  } catch (const std::exception& e) {
+    return QString::fromLocal8Bit(e.what());
+  } catch (...) {
+    return QStringLiteral("An unknown error occurred");
+  }
+}
+
+namespace {
+// The guard's reporter while an application exists: its standard report.
+void ReportToApplication(std::exception_ptr error) {
+  if (!Application) std::rethrow_exception(error);  // the guard falls back to standard error
+  Application->HandleException(error);
+}
+}  // namespace
+
+TApplication::TApplication() : TComponent(nullptr), FTitle(QCoreApplication::applicationName()) {
+  static TScreen screen;
+  Screen = &screen;
+  Application = this;
+  FPreviousReporter = SetExceptionReporter(ReportToApplication);
+  RegisterStandardGraphics();
+  QApplication::setQuitOnLastWindowClosed(false);
+  if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { DoIdle(); });
+  }
+}
+
+TApplication::~TApplication() {
+  MarkDestroying();
+  DestroyComponents();
+  FMainForm = nullptr;
+  if (Application == this) {
+    Application = nullptr;
+    SetExceptionReporter(FPreviousReporter);
+  }
+}
+
+void TApplication::Run() {
+  if (!FMainForm || FTerminated) return;
+  FMainForm->Show();
+  if (!FTerminated) QApplication::exec();
+}
+
+void TApplication::Terminate() {
+  FTerminated = true;
+  QCoreApplication::quit();
+}
+
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void TApplication::DoIdle() {
+  if (!FOnIdle) return;
+  bool done = true;
+  // A copy: the handler may replace or clear the event while it runs.
+  const TIdleEvent handler = FOnIdle;
+  Guarded([&] { handler(this, done); });
+  if (!done) QTimer::singleShot(0, this, [] {});
+}
+
+int TApplication::MessageBox(const QString& text, const QString& caption, int flags) {
+  const TMessageBoxFunction function = MessageBoxFunction();
+  return function(text, caption, flags);
+}
+
+void TApplication::HandleException(std::exception_ptr error) { ShowException(ExceptionMessage(error)); }
+
+void TApplication::ShowException(const QString& message) {
+  QString text = message.trimmed();
+  if (!text.isEmpty() && !text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
+  MessageBox(text, FTitle, MB_OK | MB_ICONSTOP);
+}
+
+// ---- TScreen
+
+int TScreen::Width() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry().width() : 0;
+}
+
+int TScreen::Height() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry().height() : 0;
+}
+
+TRect TScreen::WorkAreaRect() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  const QRect r = screen->availableGeometry();
+  return Bounds(r.x(), r.y(), r.width(), r.height());
+}
+
+TForm* TScreen::ActiveForm() const {
+  for (TForm* form : FForms) {
+    if (form->Frame() && form->Frame()->isActiveWindow()) return form;
+  }
+  return nullptr;
+}
