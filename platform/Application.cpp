@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "DialogKeys.h"
 #include "Forms.h"
 #include "Guard.h"
 #include "Jpeg.h"
@@ -87,6 +88,7 @@ TApplication::TApplication() : TComponent(nullptr), FTitle(QCoreApplication::app
   Application = this;
   FPreviousReporter = SetExceptionReporter(ReportToApplication);
   RegisterStandardGraphics();
+  InstallDialogKeys();
   QApplication::setQuitOnLastWindowClosed(false);
   if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { DoIdle(); });
