@@ -77,7 +77,11 @@ void TLabel::Paint() {
 
 // ---- TButtonControl
 
-TButtonControl::TButtonControl(TComponent* AOwner) : TWinControl(AOwner) {}
+TButtonControl::TButtonControl(TComponent* AOwner) : TWinControl(AOwner) {
+  // The Qt button draws only its face, mark and text; around them the control shows the
+  // colour of what it sits on, as the window system's buttons do.
+  SetParentColor(true);
+}
 
 void TButtonControl::SetButton(QAbstractButton* button) {
   SetInner(button);
@@ -105,7 +109,6 @@ TRadioButton::TRadioButton(TComponent* AOwner) : TButtonControl(AOwner) {
   SetButton(button);
   QObject::connect(button, &QAbstractButton::clicked, button, [this] { Guarded([this] { UserClicked(); }); });
   SetBounds(0, 0, 113, 17);
-  SetTabStop(true);
 }
 
 void TRadioButton::SyncButton() {
