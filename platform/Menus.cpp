@@ -23,7 +23,12 @@ QString StripHotkey(const QString& caption) {
 }
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FAction(std::make_unique<QAction>()) {
-  QObject::connect(FAction.get(), &QAction::triggered, FAction.get(), [this] { Guarded([this] { Click(); }); });
+  QObject::connect(FAction.get(), &QAction::triggered, FAction.get(), [this] {
+    // Qt toggles a checkable action by itself before this; the check shows what Checked
+    // says, which only the item's handler may change.
+    FAction->setChecked(FChecked);
+    Guarded([this] { Click(); });
+  });
 }
 
 TMenuItem::~TMenuItem() {
@@ -60,6 +65,12 @@ void TMenuItem::SetCaption(const QString& value) {
 void TMenuItem::SetChecked(bool value) {
   if (value == FChecked) return;
   FChecked = value;
+  UpdateAction();
+}
+
+void TMenuItem::SetRadioItem(bool value) {
+  if (value == FRadioItem) return;
+  FRadioItem = value;
   UpdateAction();
 }
 

@@ -39,7 +39,7 @@ class TMenuItem : public TComponent {
   bool Visible() const { return FVisible; }
   void SetVisible(bool value);
   bool RadioItem() const { return FRadioItem; }
-  void SetRadioItem(bool value) { FRadioItem = value; }
+  void SetRadioItem(bool value);
   int GroupIndex() const { return FGroupIndex; }
   void SetGroupIndex(int value) { FGroupIndex = value; }
   const QString& Hint() const { return FHint; }
