@@ -91,7 +91,7 @@ TApplication::TApplication() : TComponent(nullptr), FTitle(QCoreApplication::app
   InstallDialogKeys();
   QApplication::setQuitOnLastWindowClosed(false);
   if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { DoIdle(); });
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { LoopIdle(); });
   }
 }
 
@@ -105,9 +105,25 @@ TApplication::~TApplication() {
   }
 }
 
+void TApplication::MainFormCreated() {
+  FAwaitingFirstPaint = true;
+  if (QWidget* window = FMainForm->NativeWindow()) window->installEventFilter(this);
+}
+
+bool TApplication::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Paint && FMainForm && watched == FMainForm->NativeWindow()) {
+    // The paint runs right after this, before the loop can find its queue empty again.
+    FAwaitingFirstPaint = false;
+    watched->removeEventFilter(this);
+  }
+  return TComponent::eventFilter(watched, event);
+}
+
 void TApplication::Run() {
   if (!FMainForm || FTerminated) return;
   FMainForm->Show();
+  // A window shown minimized is not painted until the user restores it.
+  if (FMainForm->WindowState() == wsMinimized) FAwaitingFirstPaint = false;
   if (!FTerminated) QApplication::exec();
 }
 
@@ -117,6 +133,12 @@ void TApplication::Terminate() {
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void TApplication::LoopIdle() {
+  // A message box's own loop is no idle moment of the program's.
+  if (FAwaitingFirstPaint || FMessageBoxDepth > 0) return;
+  DoIdle();
+}
 
 void TApplication::DoIdle() {
   if (!FOnIdle) return;
@@ -129,6 +151,11 @@ void TApplication::DoIdle() {
 
 int TApplication::MessageBox(const QString& text, const QString& caption, int flags) {
   const TMessageBoxFunction function = MessageBoxFunction();
+  struct Depth {
+    int& depth;
+    explicit Depth(int& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  } inBox(FMessageBoxDepth);
   return function(text, caption, flags);
 }
 

@@ -60,7 +60,10 @@ class TApplication : public TComponent {
       delete form;
       throw;
     }
-    if (!FMainForm) FMainForm = form;
+    if (!FMainForm) {
+      FMainForm = form;
+      MainFormCreated();
+    }
     return form;
   }
   TForm* MainForm() const { return FMainForm; }
@@ -73,7 +76,8 @@ class TApplication : public TComponent {
 
   TIdleEvent OnIdle() const { return FOnIdle; }
   void SetOnIdle(const TIdleEvent& value) { FOnIdle = value; }
-  // Raises OnIdle; the message loop calls it each time the queue has run empty.
+  // Raises OnIdle. The message loop calls it each time the queue has run empty, but not
+  // before the main form has painted once, nor inside a message box's own loop.
   void DoIdle();
 
   int MessageBox(const QString& text, const QString& caption, int flags);
@@ -84,8 +88,17 @@ class TApplication : public TComponent {
   QString Title() const { return FTitle; }
   void SetTitle(const QString& value) { FTitle = value; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void MainFormCreated();
+  void LoopIdle();
+
   TForm* FMainForm = nullptr;
+  // The main form has not painted yet: the program's first idle moment is still to come.
+  bool FAwaitingFirstPaint = false;
+  int FMessageBoxDepth = 0;
   bool FTerminated = false;
   TIdleEvent FOnIdle;
   QString FTitle;
