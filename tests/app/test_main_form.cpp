@@ -233,8 +233,16 @@ TEST_F(MainFormTest, CreationHooksTheSupportersOneTimeBuildOnIdle) {
 TEST_F(MainFormTest, TheRunningLoopBuildsTheSupportersWindowsAtItsFirstIdleMoment) {
   TMainForm* form = app->CreateForm<TMainForm>();
   EXPECT_FALSE(form->SetSup->WindowsBuilt()) << "nothing is built before the loop runs";
-  QTimer::singleShot(300, [&] { form->Exit2->Click(); });
+  QTimer::singleShot(300, form, [&] { form->Exit2->Click(); });
+  // Should Exit fail to end the loop, the test fails here instead of hanging until the runner's
+  // time-out.
+  bool safetyFired = false;
+  QTimer::singleShot(10000, app.get(), [&] {
+    safetyFired = true;
+    QCoreApplication::exit(1);
+  });
   app->Run();
+  ASSERT_FALSE(safetyFired) << "the loop did not end after Exit; ended by the safety timer";
   EXPECT_TRUE(form->SetSup->WindowsBuilt());
   EXPECT_FALSE(app->OnIdle().Assigned());
   EXPECT_EQ(form->BoardImage1->InitialLeft(), 142) << "the window was shown and painted";

@@ -33,9 +33,10 @@ void RunLoopFor(int ms) {
   loop.exec();
 }
 
-// Ends the running loop with a failure if the test's own ending did not come.
-void SafetyExit(int ms) {
-  QTimer::singleShot(ms, qApp, [] {
+// Ends the running loop with a failure if the test's own ending did not come; the timer goes
+// with the context object.
+void SafetyExit(QObject* context, int ms) {
+  QTimer::singleShot(ms, context, [] {
     ADD_FAILURE() << "safety timer: the loop did not end by itself";
     if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
     QCoreApplication::exit(1);
@@ -89,7 +90,7 @@ TEST_F(ApplicationTest, TheFirstIdleComesAfterTheMainFormsFirstPaint) {
   EXPECT_EQ(paintsAtFirstIdle, -1) << "idle before the main form was ever shown";
 
   QTimer::singleShot(300, app.get(), [&] { app->Terminate(); });
-  SafetyExit(10000);
+  SafetyExit(app.get(), 10000);
   app->Run();
   EXPECT_GE(paintsAtFirstIdle, 1) << "first idle saw " << paintsAtFirstIdle << " paints of the main form";
 }
@@ -112,7 +113,7 @@ TEST_F(ApplicationTest, NoIdleInsideAMessageBoxsOwnLoop) {
       box->button(QMessageBox::Ok)->click();
     }
   });
-  SafetyExit(10000);
+  SafetyExit(app.get(), 10000);
   inBox = true;
   const int answer = app->MessageBox(QStringLiteral("Text"), QStringLiteral("Caption"), MB_OK);
   inBox = false;
