@@ -27,7 +27,8 @@ TForm* FormOf(QWidget* widget) {
   // The key went to the frame itself (nothing inside has the focus): the form's own window
   // is inside it.
   auto* native = widget->window()->findChild<TNativeWindow*>();
-  return native && native->Control() ? qobject_cast<TForm*>(native->Control()->TopLevelControl()) : nullptr;
+  return native && native->Control() ? qobject_cast<TForm*>(native->Control()->TopLevelControl())
+                                     : nullptr;
 }
 
 class TDialogKeyFilter : public QObject {

@@ -52,7 +52,8 @@ TEST_F(ApplicationTest, TheGuardReportsThroughTheApplicationWhileThereIsOne) {
   EXPECT_EQ(boxes->Boxes()[0].text, QStringLiteral("Seen by the user."));
 
   // A report that fails itself still leaves the text on standard error.
-  SetMessageBoxFunction([](const QString&, const QString&, int) -> int { throw std::runtime_error("box broken"); });
+  SetMessageBoxFunction(
+      [](const QString&, const QString&, int) -> int { throw std::runtime_error("box broken"); });
   testing::internal::CaptureStderr();
   Guarded([] { throw EComponentError(QStringLiteral("Second fault")); });
   EXPECT_NE(testing::internal::GetCapturedStderr().find("Second fault"), std::string::npos);
@@ -72,7 +73,8 @@ TEST_F(ApplicationTest, TheMainFormIsSetOnlyAfterItsOnCreateHasRun) {
     TForm* mainDuringCreate = this;
   };
   auto* form = app->CreateForm<TCreating>();
-  EXPECT_EQ(form->mainDuringCreate, nullptr) << "reachable as the main form inside its own OnCreate";
+  EXPECT_EQ(form->mainDuringCreate, nullptr)
+      << "reachable as the main form inside its own OnCreate";
   EXPECT_EQ(app->MainForm(), form);
   auto* second = app->CreateForm<TCreating>();
   EXPECT_EQ(second->mainDuringCreate, form);
@@ -92,7 +94,8 @@ TEST_F(ApplicationTest, TheFirstIdleComesAfterTheMainFormsFirstPaint) {
   QTimer::singleShot(300, app.get(), [&] { app->Terminate(); });
   SafetyExit(app.get(), 10000);
   app->Run();
-  EXPECT_GE(paintsAtFirstIdle, 1) << "first idle saw " << paintsAtFirstIdle << " paints of the main form";
+  EXPECT_GE(paintsAtFirstIdle, 1) << "first idle saw " << paintsAtFirstIdle
+                                  << " paints of the main form";
 }
 
 TEST_F(ApplicationTest, NoIdleInsideAMessageBoxsOwnLoop) {

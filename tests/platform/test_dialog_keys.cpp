@@ -56,44 +56,40 @@ struct KeysForm {
 using DialogKeysTest = AppTest;
 
 TEST_F(DialogKeysTest, EnterClicksTheDefaultButtonAndEscapeTheCancelButton) {
+  enum Focus { OnRadio, OnNothing, OnOther, OnOk };
+  const std::function<void(KeysForm&)> none;
   const struct {
     const char* name;
-    std::function<void(KeysForm&)> change;
-    std::function<QWidget*(KeysForm&)> target;  // the widget with the focus
+    Focus focus;
     Qt::Key key;
-    QStringList expected;
+    std::function<void(KeysForm&)> change;
+    QString expected;
   } cases[] = {
-      {"Enter on a radio button", {}, [](KeysForm& f) { return KeysForm::Inner(f.radio); }, Qt::Key_Return,
-       {"OK"}},
-      {"keypad Enter on a radio button", {}, [](KeysForm& f) { return KeysForm::Inner(f.radio); }, Qt::Key_Enter,
-       {"OK"}},
-      {"Escape on a radio button", {}, [](KeysForm& f) { return KeysForm::Inner(f.radio); }, Qt::Key_Escape,
-       {"Cancel"}},
-      {"Enter with nothing focused", {}, [](KeysForm& f) { return f.form.Frame(); }, Qt::Key_Return, {"OK"}},
-      {"Escape with nothing focused", {}, [](KeysForm& f) { return f.form.Frame(); }, Qt::Key_Escape, {"Cancel"}},
-      {"Enter on another push button clicks that one", {},
-       [](KeysForm& f) { return KeysForm::Inner(f.other); }, Qt::Key_Return, {"Other"}},
-      {"Enter on the focused default button clicks it once", {},
-       [](KeysForm& f) { return KeysForm::Inner(f.ok); }, Qt::Key_Return, {"OK"}},
-      {"Escape on another push button still cancels", {},
-       [](KeysForm& f) { return KeysForm::Inner(f.other); }, Qt::Key_Escape, {"Cancel"}},
-      {"Enter with the default button hidden", [](KeysForm& f) { f.ok->Hide(); },
-       [](KeysForm& f) { return KeysForm::Inner(f.radio); }, Qt::Key_Return, {}},
-      {"Escape with the cancel button disabled", [](KeysForm& f) { f.cancel->SetEnabled(false); },
-       [](KeysForm& f) { return KeysForm::Inner(f.radio); }, Qt::Key_Escape, {}},
-      {"Enter with the buttons' panel disabled", [](KeysForm& f) { f.panel->SetEnabled(false); },
-       [](KeysForm& f) { return f.form.Frame(); }, Qt::Key_Return, {}},
-      {"Enter with no default button", [](KeysForm& f) { f.ok->SetDefault(false); },
-       [](KeysForm& f) { return KeysForm::Inner(f.radio); }, Qt::Key_Return, {}},
+      {"Enter on a radio button", OnRadio, Qt::Key_Return, none, "OK"},
+      {"keypad Enter on a radio button", OnRadio, Qt::Key_Enter, none, "OK"},
+      {"Escape on a radio button", OnRadio, Qt::Key_Escape, none, "Cancel"},
+      {"Enter with nothing focused", OnNothing, Qt::Key_Return, none, "OK"},
+      {"Escape with nothing focused", OnNothing, Qt::Key_Escape, none, "Cancel"},
+      {"Enter on another push button clicks that one", OnOther, Qt::Key_Return, none, "Other"},
+      {"Enter on the focused default button clicks it once", OnOk, Qt::Key_Return, none, "OK"},
+      {"Escape on another push button still cancels", OnOther, Qt::Key_Escape, none, "Cancel"},
+      {"Enter with the default button hidden", OnRadio, Qt::Key_Return, [](KeysForm& f) { f.ok->Hide(); }, ""},
+      {"Escape with the cancel button disabled", OnRadio, Qt::Key_Escape,
+       [](KeysForm& f) { f.cancel->SetEnabled(false); }, ""},
+      {"Enter with the buttons' panel disabled", OnNothing, Qt::Key_Return,
+       [](KeysForm& f) { f.panel->SetEnabled(false); }, ""},
+      {"Enter with no default button", OnRadio, Qt::Key_Return, [](KeysForm& f) { f.ok->SetDefault(false); }, ""},
   };
   for (const auto& c : cases) {
     KeysForm f;
     if (c.change) c.change(f);
-    QWidget* target = c.target(f);
+    QWidget* const targets[] = {KeysForm::Inner(f.radio), f.form.Frame(), KeysForm::Inner(f.other),
+                                KeysForm::Inner(f.ok)};
+    QWidget* target = targets[c.focus];
     ASSERT_TRUE(target) << c.name;
     QTest::keyClick(target, c.key);
     ProcessEvents();
-    EXPECT_EQ(f.log.join(QLatin1Char(',')), c.expected.join(QLatin1Char(','))) << c.name;
+    EXPECT_EQ(f.log.join(QLatin1Char(',')).toStdString(), c.expected.toStdString()) << c.name;
   }
 }
 

@@ -21,8 +21,10 @@ TEST_F(MenusTest, AClickedItemShowsTheCheckThatCheckedSays) {
     bool expected;
   } cases[] = {
       {"checked item, handler leaves it", true, false, {}, true},
-      {"checked item, handler unchecks it", true, false, [](TMenuItem* i) { i->SetChecked(false); }, false},
-      {"unchecked item, handler checks it", false, false, [](TMenuItem* i) { i->SetChecked(true); }, true},
+      {"checked item, handler unchecks it", true, false, [](TMenuItem* i) { i->SetChecked(false); },
+       false},
+      {"unchecked item, handler checks it", false, false, [](TMenuItem* i) { i->SetChecked(true); },
+       true},
       {"unchecked radio item, handler leaves it", false, true, {}, false},
   };
   for (const auto& c : cases) {

@@ -27,8 +27,12 @@ class TSwatch : public TGraphicControl {
   }
 };
 
-std::string PixelName(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)).name().toStdString(); }
-std::string ColourName(TColor colour) { return ColorToQColor(colour).name().toStdString(); }
+std::string PixelName(const QImage& image, int x, int y) {
+  return QColor(image.pixel(x, y)).name().toStdString();
+}
+std::string ColourName(TColor colour) {
+  return ColorToQColor(colour).name().toStdString();
+}
 }  // namespace
 
 using PaintingTest = AppTest;
@@ -60,7 +64,8 @@ TEST_F(PaintingTest, OverlappingGraphicChildrenStackInChildOrder) {
       {"third over the second only", 140, 140, clBlue},
       {"second where the hidden one would be", 65, 65, clLime},
   };
-  for (const auto& c : cases) EXPECT_EQ(PixelName(image, c.x, c.y), ColourName(c.expected)) << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(PixelName(image, c.x, c.y), ColourName(c.expected)) << c.name;
 }
 
 TEST_F(PaintingTest, LabelsTakeTheWindowsFont) {

@@ -64,6 +64,7 @@ TEST_F(StdControlsTest, ButtonControlsOnAGreyPanelShowThePanelsColourAroundTheir
       {"push button's top-left corner", {20, 60}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(QColor(image.pixel(c.pixel)).name().toStdString(), QColor(grey).name().toStdString()) << c.name;
+    EXPECT_EQ(QColor(image.pixel(c.pixel)).name().toStdString(), QColor(grey).name().toStdString())
+        << c.name;
   }
 }
