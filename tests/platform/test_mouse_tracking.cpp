@@ -145,6 +145,11 @@ struct Board {
   TLogPanel* AC;
 };
 
+// Readable in a failure message.
+std::string Joined(const QStringList& lines) {
+  return lines.join(QStringLiteral(", ")).toStdString();
+}
+
 QStringList L(std::initializer_list<const char*> lines) {
   QStringList list;
   for (const char* line : lines) list << QString::fromLatin1(line);
@@ -185,8 +190,7 @@ TEST_F(MouseTracking, APathAcrossTheBoardGivesOneLeaveThenOneEnterEachTime) {
       {"outside, straight from W", kOutside, L({"leave W", "leave B<W", "leave F<B"})},
   };
   for (const Step& step : steps) {
-    EXPECT_EQ(b.MoveTo(step.pos).join(QStringLiteral(", ")),
-              step.expected.join(QStringLiteral(", ")))
+    EXPECT_EQ(Joined(b.MoveTo(step.pos)), Joined(step.expected))
         << "pointer moved onto " << step.where;
   }
   EXPECT_EQ(MouseControl(), nullptr);
@@ -208,13 +212,14 @@ TEST_F(MouseTracking, AWindowHidingUnderThePointerFinishesThePairThenHandsBackTo
     RunUntilIdle();
   };
 
-  EXPECT_EQ(b.MoveTo(Board::At(b.G3, 20, 60)), L({"enter G3", "enter B<G3", "enter F<B"}));
+  EXPECT_EQ(Joined(b.MoveTo(Board::At(b.G3, 20, 60))),
+            Joined(L({"enter G3", "enter B<G3", "enter F<B"})));
   ASSERT_TRUE(b.A->Showing());
-  EXPECT_EQ(b.MoveTo(Board::At(b.A, 10, 50)),
-            L({"leave G3", "leave B<G3", "leave F<B", "enter A"}));
-  EXPECT_EQ(b.MoveTo(Board::Centre(b.AC)),
-            L({"leave A", "enter AC", "enter A<AC", "leave AC", "leave A<AC", "enter G3",
-               "enter B<G3", "enter F<B"}));
+  EXPECT_EQ(Joined(b.MoveTo(Board::At(b.A, 10, 50))),
+            Joined(L({"leave G3", "leave B<G3", "leave F<B", "enter A"})));
+  EXPECT_EQ(Joined(b.MoveTo(Board::Centre(b.AC))),
+            Joined(L({"leave A", "enter AC", "enter A<AC", "leave AC", "leave A<AC", "enter G3",
+                      "enter B<G3", "enter F<B"})));
   EXPECT_FALSE(b.A->Showing());
   EXPECT_EQ(MouseControl(), b.G3);
 }
@@ -259,8 +264,7 @@ TEST_F(MouseTracking, AControlChangedUnderAStillPointerIsRecheckedWhenTheQueueRu
     b.log.lines.clear();
     c.change(b);
     RunUntilIdle();
-    EXPECT_EQ(b.log.lines.join(QStringLiteral(", ")), c.expected.join(QStringLiteral(", ")))
-        << c.name;
+    EXPECT_EQ(Joined(b.log.lines), Joined(c.expected)) << c.name;
   }
 }
 
@@ -273,5 +277,5 @@ TEST_F(MouseTracking, AHiddenGraphicChildTakesNoClicks) {
   b.G3->Hide();
   ProcessEvents();
   QTest::mouseClick(board, Qt::LeftButton, {}, onG3);
-  EXPECT_EQ(b.log.lines.filter(QStringLiteral("click")), L({"click G3", "click B"}));
+  EXPECT_EQ(Joined(b.log.lines.filter(QStringLiteral("click"))), "click G3, click B");
 }
