@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <set>
 
 namespace {
@@ -72,35 +73,35 @@ T* Add(TForm* owner, TWinControl* parent, const QString& name, int l, int t, int
 
 int main(int argc, char** argv) {
   QApplication qt(argc, argv);
-  TApplication app;
-  auto* F = app.CreateForm<TPrintingForm>(QStringLiteral("F"));
+  const auto F = std::make_unique<TPrintingForm>(nullptr, QStringLiteral("F"));
   F->SetCaption(QStringLiteral("Pointer fixture"));
   F->SetBorderStyle(bsSingle);
   F->SetBounds(100, 100, 500, 300);
   F->SetClientWidth(500);
   F->SetClientHeight(300);
-  auto* B = Add<TPrintingPanel>(F, F, QStringLiteral("B"), 10, 10, 460, 200);
-  Add<TPrintingGraphic>(F, B, QStringLiteral("G1"), 10, 20, 60, 120);
-  Add<TPrintingPanel>(F, B, QStringLiteral("W"), 80, 20, 60, 120);
-  Add<TPrintingGraphic>(F, B, QStringLiteral("G2"), 120, 20, 60, 120);
-  auto* G3 = Add<TPrintingGraphic>(F, B, QStringLiteral("G3"), 240, 20, 200, 120);
+  auto* B = Add<TPrintingPanel>(F.get(), F.get(), QStringLiteral("B"), 10, 10, 460, 200);
+  Add<TPrintingGraphic>(F.get(), B, QStringLiteral("G1"), 10, 20, 60, 120);
+  Add<TPrintingPanel>(F.get(), B, QStringLiteral("W"), 80, 20, 60, 120);
+  Add<TPrintingGraphic>(F.get(), B, QStringLiteral("G2"), 120, 20, 60, 120);
+  auto* G3 = Add<TPrintingGraphic>(F.get(), B, QStringLiteral("G3"), 240, 20, 200, 120);
 
-  auto* A = app.CreateForm<TPrintingForm>(QStringLiteral("A"));
+  const auto A = std::make_unique<TPrintingForm>(nullptr, QStringLiteral("A"));
   A->SetCaption(QStringLiteral("Pointer tool"));
   A->SetFormStyle(fsStayOnTop);
   A->SetBorderStyle(bsToolWindow);
-  auto* AC = Add<TPrintingPanel>(A, A, QStringLiteral("AC"), 50, 10, 30, 30);
+  auto* AC = Add<TPrintingPanel>(A.get(), A.get(), QStringLiteral("AC"), 50, 10, 30, 30);
 
-  G3->onDirectEnter = [G3, A] {
+  G3->onDirectEnter = [G3, tool = A.get()] {
     G3->onDirectEnter = nullptr;
     const TPoint corner = G3->ClientToScreen({100, 5});
-    A->SetBounds(corner.X, corner.Y, 100, 80);
-    A->SetClientWidth(100);
-    A->SetClientHeight(80);
-    A->Show();
+    tool->SetBounds(corner.X, corner.Y, 100, 80);
+    tool->SetClientWidth(100);
+    tool->SetClientHeight(80);
+    tool->Show();
   };
-  AC->onDirectEnter = [A] { A->Hide(); };
+  AC->onDirectEnter = [tool = A.get()] { tool->Hide(); };
 
-  app.Run();
-  return 0;
+  F->Show();
+  // The test ends the fixture when it is done with it.
+  return QApplication::exec();
 }
