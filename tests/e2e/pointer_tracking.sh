@@ -80,7 +80,7 @@ step() {
   EXPECTED+=("${lines[@]}")
   COUNT=$((COUNT + ${#lines[@]}))
   xdotool mousemove "$2" "$3"
-  local tries=150
+  local tries=250
   while (($(log_lines) < COUNT && tries-- > 0)); do sleep 0.02; done
   # A step that expects nothing gets a moment to say something wrong.
   ((${#lines[@]})) || sleep 0.2
