@@ -4,11 +4,13 @@
 // re-check is reached by running a real event loop (RunUntilIdle).
 #include "ExtCtrls.h"
 #include "Forms.h"
+#include "Menus.h"
 #include "MouseTracking.h"
 #include "TestSupport.h"
 
 #include <QCursor>
 #include <QEventLoop>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 
@@ -266,6 +268,24 @@ TEST_F(MouseTracking, AControlChangedUnderAStillPointerIsRecheckedWhenTheQueueRu
     RunUntilIdle();
     EXPECT_EQ(Joined(b.log.lines), Joined(c.expected)) << c.name;
   }
+}
+
+// Outside the client area but inside the form's window (its menu bar) the pointer is over the
+// form itself, as over a window's non-client area.
+TEST_F(MouseTracking, TheMenuBarIsPartOfTheForm) {
+  Board b;
+  auto* menu = new TMainMenu(b.F);  // owned by the form
+  auto* file = new TMenuItem(b.F);  // owned by the form
+  file->SetCaption(QStringLiteral("&File"));
+  menu->Items()->Add(file);
+  b.F->SetMenu(menu);
+  ProcessEvents();
+  b.MoveTo(kOutside);
+  auto* bar = b.F->NativeWindow()->window()->findChild<QMenuBar*>();
+  ASSERT_TRUE(bar && bar->isVisible());
+  EXPECT_EQ(Joined(b.MoveTo(bar->mapToGlobal(QPoint(bar->width() - 5, bar->height() / 2)))),
+            "enter F");
+  EXPECT_EQ(Joined(b.MoveTo(Board::At(b.F, 5, 250))), "");
 }
 
 // Clicks go to the topmost visible, enabled graphic child; a hidden one takes none.
