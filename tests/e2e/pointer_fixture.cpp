@@ -94,8 +94,8 @@ int main(int argc, char** argv) {
   G3->onDirectEnter = [G3, tool = A.get()] {
     G3->onDirectEnter = nullptr;
     const TPoint corner = G3->ClientToScreen({100, 5});
-    tool->SetBounds(corner.X, corner.Y, 100, 80);
-    tool->SetClientWidth(100);
+    tool->SetBounds(corner.X, corner.Y, 90, 80);
+    tool->SetClientWidth(90);
     tool->SetClientHeight(80);
     tool->Show();
   };
