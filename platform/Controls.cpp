@@ -516,7 +516,7 @@ void TNativeWindow::SendMouse(TControl* target, UINT msg, const QPoint& windowPo
 }
 
 void TNativeWindow::mousePressEvent(QMouseEvent* event) {
-  UpdateMouseControl();
+  if (!TrackPointer()) return;
   if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
   TControl* target = TargetAt(event->position().toPoint());
   if (event->button() == Qt::LeftButton) FCapture = target;
@@ -525,7 +525,7 @@ void TNativeWindow::mousePressEvent(QMouseEvent* event) {
 }
 
 void TNativeWindow::mouseDoubleClickEvent(QMouseEvent* event) {
-  UpdateMouseControl();
+  if (!TrackPointer()) return;
   if (event->button() != Qt::LeftButton) return;
   TControl* target = TargetAt(event->position().toPoint());
   FCapture = target;
@@ -533,7 +533,7 @@ void TNativeWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TNativeWindow::mouseReleaseEvent(QMouseEvent* event) {
-  UpdateMouseControl();
+  if (!TrackPointer()) return;
   const QPoint pos = event->position().toPoint();
   if (event->button() == Qt::LeftButton) {
     TControl* target = FCapture;
@@ -545,9 +545,16 @@ void TNativeWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TNativeWindow::mouseMoveEvent(QMouseEvent* event) {
-  UpdateMouseControl();
+  if (!TrackPointer()) return;
   const QPoint pos = event->position().toPoint();
   SendMouse(FCapture ? FCapture.data() : TargetAt(pos), WM_MOUSEMOVE, pos);
+}
+
+bool TNativeWindow::TrackPointer() {
+  // A notification handler may destroy this window's control, or the window itself.
+  QPointer<TNativeWindow> self(this);
+  UpdateMouseControl();
+  return self && FControl;
 }
 
 // Qt's enter and leave only say that something changed; the pointer's position decides.

@@ -342,6 +342,8 @@ class TNativeWindow : public QWidget, public IMessageTarget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Re-checks the control under the pointer; false when this window no longer serves one.
+  bool TrackPointer();
   TControl* TargetAt(const QPoint& pos) const;
   void SendMouse(TControl* target, UINT msg, const QPoint& windowPos);
   TWinControl* FControl;
