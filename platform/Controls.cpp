@@ -17,23 +17,6 @@ void TSizeConstraints::Apply(int& width, int& height) const {
   height = std::max(height, FMinHeight);
 }
 
-// ---- pointer tracking
-
-namespace {
-QPointer<TControl> gMouseControl;
-}
-
-TControl* MouseControl() { return gMouseControl.data(); }
-
-void SetMouseControl(TControl* control) {
-  if (control == gMouseControl) return;
-  QPointer<TControl> old = gMouseControl;
-  gMouseControl = control;
-  if (old) Guarded([&] { old->Perform(CM_MOUSELEAVE, 0, 0); });
-  // The leave handler may have moved the pointer's control on again.
-  if (control && gMouseControl == control) Guarded([&] { control->Perform(CM_MOUSEENTER, 0, 0); });
-}
-
 // ---- TControl
 
 TControl::TControl(TComponent* AOwner)
@@ -48,7 +31,7 @@ TControl::TControl(TComponent* AOwner)
 
 TControl::~TControl() {
   MarkDestroying();
-  if (gMouseControl == this) gMouseControl = nullptr;
+  MouseControlDestroying(this);
   if (FParent) FParent->RemoveControl(this);
 }
 
@@ -286,8 +269,13 @@ void TControl::DblClick() {
   if (FOnDblClick) FOnDblClick(this);
 }
 
-void TControl::CMMouseEnter(TMessage&) {}
-void TControl::CMMouseLeave(TMessage&) {}
+void TControl::CMMouseEnter(TMessage&) {
+  if (FParent) FParent->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(this));
+}
+
+void TControl::CMMouseLeave(TMessage&) {
+  if (FParent) FParent->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(this));
+}
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (FOnMouseDown) FOnMouseDown(this, button, shift, x, y);
@@ -491,6 +479,7 @@ TNativeWindow::TNativeWindow(TWinControl* control, QWidget* parent)
     : QWidget(parent), FControl(control) {
   setMouseTracking(true);
   setAutoFillBackground(false);
+  InstallMouseTracking();
 }
 
 TNativeWindow::~TNativeWindow() = default;
@@ -527,6 +516,7 @@ void TNativeWindow::SendMouse(TControl* target, UINT msg, const QPoint& windowPo
 }
 
 void TNativeWindow::mousePressEvent(QMouseEvent* event) {
+  if (!TrackPointer()) return;
   if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
   TControl* target = TargetAt(event->position().toPoint());
   if (event->button() == Qt::LeftButton) FCapture = target;
@@ -535,6 +525,7 @@ void TNativeWindow::mousePressEvent(QMouseEvent* event) {
 }
 
 void TNativeWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (!TrackPointer()) return;
   if (event->button() != Qt::LeftButton) return;
   TControl* target = TargetAt(event->position().toPoint());
   FCapture = target;
@@ -542,6 +533,7 @@ void TNativeWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TNativeWindow::mouseReleaseEvent(QMouseEvent* event) {
+  if (!TrackPointer()) return;
   const QPoint pos = event->position().toPoint();
   if (event->button() == Qt::LeftButton) {
     TControl* target = FCapture;
@@ -553,21 +545,25 @@ void TNativeWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TNativeWindow::mouseMoveEvent(QMouseEvent* event) {
+  if (!TrackPointer()) return;
   const QPoint pos = event->position().toPoint();
-  TControl* under = TargetAt(pos);
-  SetMouseControl(under);
-  SendMouse(FCapture ? FCapture.data() : under, WM_MOUSEMOVE, pos);
+  SendMouse(FCapture ? FCapture.data() : TargetAt(pos), WM_MOUSEMOVE, pos);
 }
 
-void TNativeWindow::enterEvent(QEnterEvent* event) { SetMouseControl(TargetAt(event->position().toPoint())); }
+bool TNativeWindow::TrackPointer() {
+  // A notification handler may destroy this window's control, or the window itself.
+  QPointer<TNativeWindow> self(this);
+  UpdateMouseControl();
+  return self && FControl;
+}
+
+// Qt's enter and leave only say that something changed; the pointer's position decides.
+void TNativeWindow::enterEvent(QEnterEvent*) { UpdateMouseControl(); }
+
+void TNativeWindow::leaveEvent(QEvent*) { UpdateMouseControl(); }
 
 void TNativeWindow::resizeEvent(QResizeEvent*) {
   if (FControl) Guarded([this] { FControl->WindowResized(); });
-}
-
-void TNativeWindow::leaveEvent(QEvent*) {
-  TControl* current = MouseControl();
-  if (current && (current == FControl || current->Parent() == FControl)) SetMouseControl(nullptr);
 }
 
 // ---- TGraphicControl

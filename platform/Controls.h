@@ -8,6 +8,7 @@
 #include "Events.h"
 #include "Graphics.h"
 #include "Messages.h"
+#include "MouseTracking.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -170,7 +171,8 @@ class TControl : public TComponent {
 
   virtual void Click();
   virtual void DblClick();
-  // The platform's mouse-enter and mouse-leave notifications (CM_MOUSEENTER/LEAVE).
+  // The platform's mouse-enter and mouse-leave notifications (CM_MOUSEENTER/LEAVE). By
+  // default each goes on to the parent with WParam 0 and this control in LParam.
   virtual void CMMouseEnter(TMessage& message);
   virtual void CMMouseLeave(TMessage& message);
 
@@ -317,7 +319,8 @@ class TWinControl : public TControl {
 };
 
 // The Qt widget of a windowed control: paints it, turns Qt input into its messages,
-// routes pointer input to graphic children and delivers sent and posted messages.
+// routes pointer input to graphic children and delivers sent and posted messages. Its
+// pointer events also make the layer re-check the control under the pointer.
 class TNativeWindow : public QWidget, public IMessageTarget {
   Q_OBJECT
  public:
@@ -339,6 +342,8 @@ class TNativeWindow : public QWidget, public IMessageTarget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Re-checks the control under the pointer; false when this window no longer serves one.
+  bool TrackPointer();
   TControl* TargetAt(const QPoint& pos) const;
   void SendMouse(TControl* target, UINT msg, const QPoint& windowPos);
   TWinControl* FControl;
@@ -363,8 +368,3 @@ class TGraphicControl : public TControl {
   TCanvas FCanvas;
 };
 
-// The control currently under the pointer, as the mouse-enter and mouse-leave
-// notifications have announced it; nullptr when the pointer is outside all controls.
-TControl* MouseControl();
-// Tells the layer which control is now under the pointer; sends the notifications.
-void SetMouseControl(TControl* control);

@@ -2,8 +2,11 @@
 #include "Forms.h"
 #include "TestSupport.h"
 
+#include <QCursor>
+#include <QEventLoop>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -77,9 +80,14 @@ TEST_F(ControlsTest, ADoubleClickIsOneClickThenADoubleClick) {
 
 TEST_F(ControlsTest, MouseEnterAndLeaveFollowThePointer) {
   Window w;
-  QTest::mouseMove(w.PanelWindow(), QPoint(30, 30));
-  QTest::mouseMove(w.PanelWindow(), QPoint(150, 150));
-  QTest::mouseMove(w.PanelWindow(), QPoint(250, 30));
+  // The layer reads the pointer's position (which QTest::mouseMove leaves alone after an
+  // earlier test's double click) and re-checks it when the real loop waits.
+  for (const QPoint& p : {QPoint(30, 30), QPoint(150, 150), QPoint(250, 30)}) {
+    QCursor::setPos(w.PanelWindow()->mapToGlobal(p));
+    QEventLoop loop;
+    QTimer::singleShot(10, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
   EXPECT_EQ(w.lower->log, QStringList({QStringLiteral("enter 0"), QStringLiteral("leave 0")}));
   EXPECT_EQ(w.upper->log, QStringList({QStringLiteral("enter 0"), QStringLiteral("leave 0")}));
   EXPECT_EQ(MouseControl(), w.panel);
