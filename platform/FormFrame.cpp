@@ -47,11 +47,11 @@ bool TFormFrame::FramedByWindowManager() const {
          QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-int TFormFrame::MenuHeight(int innerWidth) const {
+int TFormFrame::MenuHeight() const {
   QWidget* bar = menuWidget();
   if (!bar || bar->isHidden()) return 0;
-  const int height = bar->heightForWidth(std::max(innerWidth, bar->minimumWidth()));
-  return height >= 0 ? height : bar->sizeHint().height();
+  // Laid out once shown; before that, the height it asks for.
+  return bar->isVisible() ? bar->height() : bar->sizeHint().height();
 }
 
 QSize TFormFrame::InnerSize(int width, int height) const {

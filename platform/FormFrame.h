@@ -26,8 +26,8 @@ class TFormFrame : public QMainWindow {
   QMargins MeasuredExtents() const;
   // True when a window manager draws frames whose size arrives after the window appears.
   bool FramedByWindowManager() const;
-  // The menu bar's height at an inner width, as the window's layout gives it.
-  int MenuHeight(int innerWidth) const;
+  // The menu bar's height, as the window's layout gives it.
+  int MenuHeight() const;
 
   // Sizes the window so that its outer frame measures width x height, and moves the frame
   // to left, top when asked.

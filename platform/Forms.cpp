@@ -84,7 +84,7 @@ int TForm::ClientHeight() const {
   if (!FFrame) return Height();
   const QMargins e = FFrame->Extents();
   const int inner = Height() - e.top() - e.bottom();
-  return std::max(0, inner - FFrame->MenuHeight(ClientWidth()));
+  return std::max(0, inner - FFrame->MenuHeight());
 }
 
 void TForm::SetClientWidth(int value) {
@@ -342,15 +342,19 @@ void TForm::ShowFrame() {
     if (PositionIsOurs()) FFrame->move(Left(), Top());
     ApplyLimits();
   }
-  FPlacing = FFrame->FramedByWindowManager() && FWindowState == wsNormal;
+  FPlacing = FWindowState == wsNormal;
   FPlacingTicks = 0;
   switch (FWindowState) {
     case wsMaximized: FFrame->showMaximized(); break;
     case wsMinimized: FFrame->showMinimized(); break;
     default: FFrame->show(); break;
   }
-  if (FPlacing) {
+  if (FPlacing && FFrame->FramedByWindowManager()) {
+    // The frame arrives later, when the window manager has taken the window.
     QTimer::singleShot(kPlacingTickMs, this, [this] { Guarded([this] { SettlePlacement(); }); });
+  } else if (FPlacing) {
+    FrameGeometryChanged();
+    EndPlacement();
   } else {
     FrameGeometryChanged();
   }
