@@ -10,5 +10,7 @@ class TForm;
 void TrackFormActivation();
 // The form that the focus last moved into, or nullptr.
 TForm* TrackedActiveForm();
+// Raises a form's window above the others without activating it.
+void RaiseFormWindow(TForm* form);
 // Brings a form's window to the front and asks the window system to give it the focus.
 void ActivateFormWindow(TForm* form);

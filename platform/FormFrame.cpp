@@ -82,6 +82,12 @@ void TFormFrame::SetLimits(int minWidth, int minHeight, int maxWidth, int maxHei
 }
 
 void TFormFrame::closeEvent(QCloseEvent* event) {
+  // Qt closes every window on its way out of the loop; one that refused would keep the
+  // program running after its main form closed.
+  if (Application && Application->Terminated()) {
+    event->accept();
+    return;
+  }
   // The form decides what closing means (hide, or end the program).
   event->ignore();
   if (FForm) Guarded([this] { FForm->Close(); });

@@ -315,9 +315,7 @@ void TForm::Show() {
   SetVisible(true);
 }
 
-void TForm::BringToFront() {
-  if (FFrame && FFrame->isVisible()) FFrame->raise();
-}
+void TForm::BringToFront() { RaiseFormWindow(this); }
 
 bool TForm::PositionIsOurs() const { return FPosition != poDefault && FPosition != poDefaultPosOnly; }
 

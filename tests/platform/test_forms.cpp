@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include <QMenuBar>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -209,4 +210,21 @@ TEST_F(FormsTest, BorderStyleAndConstraintsReachTheWindowsSizeLimits) {
     ProcessEvents();
     EXPECT_EQ(frame->frameGeometry().size(), QSize(440, 330)) << "border style " << c.border;
   }
+}
+
+TEST_F(FormsTest, TheProgramEndsWhenTheMainFormClosesWhileOtherFormsAreShown) {
+  TForm* main = app->CreateForm<TForm>();
+  TForm* other = app->CreateForm<TForm>();
+  other->SetBounds(300, 0, 200, 150);
+  bool stuck = false;
+  QTimer::singleShot(0, [&] { other->Show(); });
+  QTimer::singleShot(200, [&] { main->Close(); });
+  // A safety net: the loop must have ended long before this.
+  QTimer::singleShot(5000, [&] {
+    stuck = true;
+    QCoreApplication::exit(1);
+  });
+  app->Run();
+  EXPECT_FALSE(stuck) << "the loop went on after the main form closed";
+  EXPECT_TRUE(other->Visible()) << "ending the program is no user closing the other form";
 }
