@@ -295,8 +295,6 @@ void TForm::SetActiveState(bool active) {
   }
 }
 
-void TForm::WndProc(TMessage& message) { TWinControl::WndProc(message); }
-
 void TForm::Activate() {
   if (FOnActivate) FOnActivate(this);
 }
@@ -321,7 +319,8 @@ bool TForm::PositionIsOurs() const { return FPosition != poDefault && FPosition 
 
 void TForm::ShowFrame() {
   if (!FFrame) return;
-  if (!FShownOnce) {
+  const bool firstShow = !FShownOnce;
+  if (firstShow) {
     FShownOnce = true;
     const TRect work = Screen ? Screen->WorkAreaRect() : TRect{};
     if (Align() == alClient && Screen) {
@@ -336,10 +335,10 @@ void TForm::ShowFrame() {
       SetBounds(main->Left() + Halved(main->Width() - Width()), main->Top() + Halved(main->Height() - Height()),
                 Width(), Height());
     }
-    // Without a place of its own, the window manager chooses one.
-    if (PositionIsOurs()) FFrame->move(Left(), Top());
     ApplyLimits();
   }
+  // Without a place of its own, the window manager chooses one at the first show.
+  if (!firstShow || PositionIsOurs()) FFrame->move(Left(), Top());
   FPlacing = FWindowState == wsNormal;
   FPlacingTicks = 0;
   switch (FWindowState) {

@@ -104,7 +104,6 @@ class TForm : public TWinControl {
   bool Active() const { return FActive; }
   TFormFrame* Frame() const { return FFrame.data(); }
 
-  void WndProc(TMessage& message) override;
   // Called by the activation tracking: sets Active and raises OnActivate or OnDeactivate.
   void SetActiveState(bool active);
 

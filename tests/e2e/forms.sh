@@ -112,7 +112,11 @@ settled Tool "0 0 $((250 + EXT[0] + EXT[1])) $height"
 [[ ${NUM[5]} == 246 ]] || e2e_fail "Tool: SetClientWidth changed ClientHeight to ${NUM[5]}"
 [[ $CHILDREN == "Panel=6,6,238,58 Button=186,202,57,25" ]] ||
   e2e_fail "Tool: after ClientWidth 193 -> 250 the anchored children are $CHILDREN"
-e2e_log "Tool: frame ${OUTER[*]}, layout kept, ClientWidth 250 kept the height"
+tool_frame="${OUTER[*]}"
+send hide Tool
+send show Tool
+settled Tool "$tool_frame"
+e2e_log "Tool: frame ${OUTER[*]}, layout kept, ClientWidth 250 kept the height, same place after hide and show"
 
 # --- 2. positions ---------------------------------------------------------------------------
 send show Centred
