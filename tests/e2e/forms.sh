@@ -158,6 +158,11 @@ expect_eventually "SetFocus on a control of Dialog did not make Dialog the activ
   eval '[[ $(active_window) == "$XID" ]]'
 ask Dialog
 [[ ${NUM[6]} == 1 ]] || e2e_fail "Dialog holds the focus but is not Active"
+send events
+sleep 0.3
+events=$(grep '^events' "$E2E_WORK/answers.log" | tail -n 1)
+[[ $events =~ \ -Main\ \+Dialog$ ]] ||
+  e2e_fail "activation events should end with the main form's deactivation, then Dialog's activation: $events"
 e2e_log "Show raises and activates, BringToFront raises, SetFocus activates"
 
 send quit
