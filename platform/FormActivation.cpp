@@ -44,7 +44,9 @@ void TrackFormActivation() {
   QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, &FocusWindowChanged);
 }
 
-TForm* TrackedActiveForm() { return gActiveForm.data(); }
+TForm* TrackedActiveForm() {
+  return gActiveForm.data();
+}
 
 namespace {
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {

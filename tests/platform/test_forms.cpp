@@ -13,7 +13,11 @@
 
 namespace {
 QString RectText(const TControl* c) {
-  return QStringLiteral("%1,%2 %3x%4").arg(c->Left()).arg(c->Top()).arg(c->Width()).arg(c->Height());
+  return QStringLiteral("%1,%2 %3x%4")
+      .arg(c->Left())
+      .arg(c->Top())
+      .arg(c->Width())
+      .arg(c->Height());
 }
 
 // A small dialog laid out for a 193 x 246 client area: a panel anchored on all four edges,
@@ -81,13 +85,14 @@ TEST_F(FormsTest, AnchoredChildrenMoveOnceForEachRealChangeOfTheClientSize) {
       {"shown, nothing changed", [](TForm&) {}, "6,6 181x58", "129,202 57x25"},
       {"client width set on the shown form", [](TForm& f) { f.SetClientWidth(243); }, "6,6 231x58",
        "179,202 57x25"},
-      {"client height set on the shown form", [](TForm& f) { f.SetClientHeight(276); }, "6,6 181x88",
-       "129,232 57x25"},
-      {"outer size set from code", [](TForm& f) { f.SetBounds(f.Left(), f.Top(), f.Width() + 20, f.Height() + 30); },
+      {"client height set on the shown form", [](TForm& f) { f.SetClientHeight(276); },
+       "6,6 181x88", "129,232 57x25"},
+      {"outer size set from code",
+       [](TForm& f) { f.SetBounds(f.Left(), f.Top(), f.Width() + 20, f.Height() + 30); },
        "6,6 201x88", "149,232 57x25"},
       {"the window resized by the window system",
-       [](TForm& f) { f.Frame()->resize(f.Frame()->width() - 10, f.Frame()->height() - 20); }, "6,6 171x38",
-       "119,182 57x25"},
+       [](TForm& f) { f.Frame()->resize(f.Frame()->width() - 10, f.Frame()->height() - 20); },
+       "6,6 171x38", "119,182 57x25"},
   };
   for (const auto& c : cases) {
     AnchoredDialog d;
@@ -186,7 +191,8 @@ TEST_F(FormsTest, BorderStyleAndConstraintsReachTheWindowsSizeLimits) {
     TFormBorderStyle border;
     bool resizable;
   } cases[] = {
-      {bsSizeable, true}, {bsSizeToolWin, true}, {bsToolWindow, false}, {bsDialog, false}, {bsSingle, false},
+      {bsSizeable, true}, {bsSizeToolWin, true}, {bsToolWindow, false},
+      {bsDialog, false},  {bsSingle, false},
   };
   for (const auto& c : cases) {
     TForm form(nullptr);
