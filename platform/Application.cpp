@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "DialogKeys.h"
+#include "FormActivation.h"
 #include "Forms.h"
 #include "Guard.h"
 #include "Jpeg.h"
@@ -187,8 +188,8 @@ TRect TScreen::WorkAreaRect() const {
 }
 
 TForm* TScreen::ActiveForm() const {
-  for (TForm* form : FForms) {
-    if (form->Frame() && form->Frame()->isActiveWindow()) return form;
-  }
-  return nullptr;
+  // The form the focus last went to, as OnActivate said: a message box or another program
+  // taking the focus for a while does not change it.
+  TForm* form = TrackedActiveForm();
+  return form && form->Showing() ? form : nullptr;
 }

@@ -432,7 +432,14 @@ void TWinControl::FontChanged() {
 }
 
 void TWinControl::SetFocus() {
-  if (FWindow) FWindow->setFocus(Qt::OtherFocusReason);
+  if (!FWindow) return;
+  // Focus in another form than the active one moves the activation there, as a click would.
+  QWidget* top = FWindow->window();
+  if (top != FWindow && top->isVisible() && !top->isActiveWindow()) {
+    top->raise();
+    top->activateWindow();
+  }
+  FWindow->setFocus(Qt::OtherFocusReason);
 }
 
 bool TWinControl::Focused() const { return FWindow && FWindow->hasFocus(); }

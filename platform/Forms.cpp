@@ -1,5 +1,6 @@
 #include "Forms.h"
 
+#include "FormActivation.h"
 #include "Guard.h"
 #include "Jpeg.h"
 #include "Reader.h"
@@ -14,47 +15,26 @@
 
 #include <cstdio>
 
-// ---- TFormFrame
-
-TFormFrame::TFormFrame(TForm* form) : FForm(form) {}
-
-void TFormFrame::closeEvent(QCloseEvent* event) {
-  // The form decides what closing means (hide, or end the program).
-  event->ignore();
-  if (FForm) Guarded([this] { FForm->Close(); });
-}
-
-void TFormFrame::changeEvent(QEvent* event) {
-  QMainWindow::changeEvent(event);
-  if (!FForm) return;
-  if (event->type() == QEvent::ActivationChange) {
-    Guarded([this] { FForm->FrameActivationChanged(); });
-  } else if (event->type() == QEvent::WindowStateChange) {
-    FForm->FrameStateChanged();
-  }
-}
-
-void TFormFrame::moveEvent(QMoveEvent* event) {
-  QMainWindow::moveEvent(event);
-  if (FForm) Guarded([this] { FForm->FrameGeometryChanged(); });
-}
-
-void TFormFrame::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);
-  if (FForm) Guarded([this] { FForm->FrameGeometryChanged(); });
-}
-
 // ---- TForm
 
+namespace {
+// How long after a show the window manager may take to frame and place the window.
+constexpr int kPlacingTickMs = 40;
+constexpr int kPlacingTicks = 40;
+}  // namespace
+
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
+  TrackFormActivation();
   FFrame = new TFormFrame(this);  // owned by the form; deleted in the destructor
   FFrame->setCentralWidget(NativeWindow());
   NativeWindow()->show();
   SetVisible(false);  // a form appears when it is shown
   SetParentFont(false);
   SetColor(clBtnFace);
-  SetBounds(0, 0, 320, 240);
   ApplyWindowFlags();
+  SetBounds(0, 0, 320, 240);
+  FLayoutWidth = ClientWidth();
+  FLayoutHeight = ClientHeight();
   if (Screen) Screen->FForms.push_back(this);
 }
 
@@ -78,26 +58,51 @@ void TForm::AfterConstruction() {
   if (FOnCreate) FOnCreate(this);
 }
 
+void TForm::Loaded() {
+  TWinControl::Loaded();
+  // The description's children were placed for the client size it gave; the menu bar, known
+  // only now, must not shrink that client area.
+  MarginsChanged();
+  FLayoutWidth = ClientWidth();
+  FLayoutHeight = ClientHeight();
+}
+
 void TForm::AttachWindow() {
   // A form keeps its window in its own frame.
 }
 
 int TForm::ClientWidth() const {
   if (!FFrame) return Width();
-  if (FFrame->isVisible()) return NativeWindow()->width();
-  return FFrame->geometry().width();
+  const QMargins e = FFrame->Extents();
+  return std::max(0, Width() - e.left() - e.right());
 }
 
 int TForm::ClientHeight() const {
   if (!FFrame) return Height();
-  if (FFrame->isVisible()) return NativeWindow()->height();
-  const int menuHeight = FFrame->menuWidget() ? FFrame->menuWidget()->sizeHint().height() : 0;
-  return FFrame->geometry().height() - menuHeight;
+  const QMargins e = FFrame->Extents();
+  const int inner = Height() - e.top() - e.bottom();
+  return std::max(0, inner - FFrame->MenuHeight());
 }
 
-void TForm::SetClientWidth(int value) { SetWidth(Width() - ClientWidth() + value); }
+void TForm::SetClientWidth(int value) {
+  FSettingClient = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{FSettingClient};
+  FKeepClientWidth = std::max(0, value);
+  SetWidth(Width() - ClientWidth() + FKeepClientWidth);
+}
 
-void TForm::SetClientHeight(int value) { SetHeight(Height() - ClientHeight() + value); }
+void TForm::SetClientHeight(int value) {
+  FSettingClient = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{FSettingClient};
+  FKeepClientHeight = std::max(0, value);
+  SetHeight(Height() - ClientHeight() + FKeepClientHeight);
+}
 
 TPoint TForm::ClientOrigin() const {
   if (!NativeWindow()) return {Left(), Top()};
@@ -111,6 +116,7 @@ void TForm::SetMenu(TMainMenu* value) {
   if (!FFrame) return;
   // The frame owns its menu bar and deletes the one it replaces.
   FFrame->setMenuBar(value ? value->CreateMenuBar() : nullptr);
+  if (!IsLoading()) MarginsChanged();
 }
 
 void TForm::SetWindowState(TWindowState value) {
@@ -149,45 +155,114 @@ void TForm::ApplyWindowFlags() {
   if (FFormStyle == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
   const bool visible = FFrame->isVisible();
   FFrame->setWindowFlags(flags);
+  FFrame->EstimateExtents();
+  ApplyLimits();
+  MarginsChanged();
   if (visible) FFrame->show();
 }
 
+void TForm::ApplyLimits() {
+  if (!FFrame) return;
+  // A single border, a dialog's and a fixed tool window's cannot be dragged to another size.
+  const bool fixed = FBorderStyle == bsSingle || FBorderStyle == bsDialog || FBorderStyle == bsToolWindow;
+  const TSizeConstraints* c = Constraints();
+  FFrame->SetLimits(c->MinWidth(), c->MinHeight(), c->MaxWidth(), c->MaxHeight(), fixed);
+}
+
+void TForm::MarginsChanged() {
+  if (!FFrame || FSyncingFromFrame) return;
+  int width = Width();
+  int height = Height();
+  if (FKeepClientWidth >= 0) width += FKeepClientWidth - ClientWidth();
+  if (FKeepClientHeight >= 0) height += FKeepClientHeight - ClientHeight();
+  if (width != Width() || height != Height()) {
+    FSettingClient = true;
+    struct Reset {
+      bool& flag;
+      ~Reset() { flag = false; }
+    } reset{FSettingClient};
+    SetBounds(Left(), Top(), width, height);
+  } else {
+    Realign();
+  }
+}
+
+void TForm::Realign() {
+  const int width = ClientWidth();
+  const int height = ClientHeight();
+  if (width == FLayoutWidth && height == FLayoutHeight) return;
+  const int oldWidth = FLayoutWidth;
+  const int oldHeight = FLayoutHeight;
+  FLayoutWidth = width;
+  FLayoutHeight = height;
+  // While a description is read, its children arrive placed for the size it gives.
+  if (!IsLoading()) AlignControls(oldWidth, oldHeight);
+}
+
 void TForm::BoundsChanged(const TRect& oldBounds) {
-  if (FSyncingFromFrame || !FFrame) return;
-  const int oldClientWidth = ClientWidth();
-  const int oldClientHeight = ClientHeight();
-  int ml = 0, mt = 0, mr = 0, mb = 0;
-  if (FFrame->isVisible()) {
-    const QRect inner = FFrame->geometry();
-    const QRect outer = FFrame->frameGeometry();
-    ml = inner.left() - outer.left();
-    mt = inner.top() - outer.top();
-    mr = outer.right() - inner.right();
-    mb = outer.bottom() - inner.bottom();
+  if (!FFrame) return;
+  if (!FSyncingFromFrame) {
+    // An outer size set by the program replaces a client size set before.
+    if (!FSettingClient) {
+      if (oldBounds.Width() != Width()) FKeepClientWidth = -1;
+      if (oldBounds.Height() != Height()) FKeepClientHeight = -1;
+    }
+    // Before the first show, the window gets only its size: its place is decided at the show.
+    FFrame->Place(Left(), Top(), Width(), Height(), FShownOnce && FFrame->isVisible());
+    if (FBorderStyle == bsSingle || FBorderStyle == bsDialog || FBorderStyle == bsToolWindow) ApplyLimits();
   }
-  FFrame->setGeometry(Left() + ml, Top() + mt, std::max(1, Width() - ml - mr),
-                      std::max(1, Height() - mt - mb));
-  if (oldBounds.Width() != Width() || oldBounds.Height() != Height()) {
-    AlignControls(oldClientWidth, oldClientHeight);
-  }
+  Realign();
 }
 
 void TForm::FrameGeometryChanged() {
-  if (!FFrame || !FFrame->isVisible()) return;
+  if (!FFrame || !FFrame->isVisible() || FSyncingFromFrame) return;
+  const QMargins measured = FFrame->MeasuredExtents();
+  const bool framed = !FFrame->FramedByWindowManager() || !measured.isNull();
+  if (framed && measured != FFrame->Extents()) {
+    FFrame->SetExtents(measured);
+    ApplyLimits();
+    MarginsChanged();
+  }
+  if (FPlacing) {
+    // Until the window manager has framed the window, the form's numbers are the wanted ones.
+    if (FWindowState == wsNormal && framed) {
+      FFrame->Place(Left(), Top(), Width(), Height(), PositionIsOurs());
+    }
+    return;
+  }
   const QRect outer = FFrame->frameGeometry();
-  FSyncingFromFrame = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{FSyncingFromFrame};
-  SetBounds(outer.left(), outer.top(), outer.width(), outer.height());
+  {
+    FSyncingFromFrame = true;
+    struct Reset {
+      bool& flag;
+      ~Reset() { flag = false; }
+    } reset{FSyncingFromFrame};
+    SetBounds(outer.left(), outer.top(), outer.width(), outer.height());
+  }
+  Realign();
 }
 
-void TForm::WindowResized() {
-  AlignControls(FLastClientWidth, FLastClientHeight);
-  FLastClientWidth = ClientWidth();
-  FLastClientHeight = ClientHeight();
+void TForm::SettlePlacement() {
+  if (!FPlacing || !FFrame) return;
+  FrameGeometryChanged();
+  const QRect outer = FFrame->frameGeometry();
+  const bool framed = !FFrame->FramedByWindowManager() || !FFrame->MeasuredExtents().isNull();
+  const bool placed = FWindowState != wsNormal ||
+                      (outer.size() == QSize(Width(), Height()) &&
+                       (!PositionIsOurs() || outer.topLeft() == QPoint(Left(), Top())));
+  if ((framed && placed) || ++FPlacingTicks >= kPlacingTicks) {
+    EndPlacement();
+    return;
+  }
+  QTimer::singleShot(kPlacingTickMs, this, [this] { Guarded([this] { SettlePlacement(); }); });
 }
+
+void TForm::EndPlacement() {
+  FPlacing = false;
+  FrameGeometryChanged();
+}
+
+void TForm::WindowResized() { Realign(); }
 
 void TForm::FrameStateChanged() {
   const Qt::WindowStates state = FFrame->windowState();
@@ -201,22 +276,20 @@ void TForm::FrameStateChanged() {
 }
 
 void TForm::FrameActivationChanged() {
+  // The window system's activation, for a form that handles WM_ACTIVATE itself; OnActivate
+  // and OnDeactivate follow the focus (FormActivation).
   const bool active = FFrame && FFrame->isActiveWindow();
-  if (active == FActive) return;
-  FActive = active;
   Perform(WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);
 }
 
-void TForm::WndProc(TMessage& message) {
-  if (message.Msg == WM_ACTIVATE) {
-    if (message.WParam == WA_INACTIVE) {
-      Deactivate();
-    } else {
-      Activate();
-    }
-    return;
+void TForm::SetActiveState(bool active) {
+  if (active == FActive) return;
+  FActive = active;
+  if (active) {
+    Activate();
+  } else {
+    Deactivate();
   }
-  TWinControl::WndProc(message);
 }
 
 void TForm::Activate() {
@@ -229,9 +302,22 @@ void TForm::Deactivate() {
 
 bool TForm::Showing() const { return FFrame && FFrame->isVisible(); }
 
+void TForm::Show() {
+  if (Visible() && Showing()) {
+    ActivateFormWindow(this);
+    return;
+  }
+  SetVisible(true);
+}
+
+void TForm::BringToFront() { RaiseFormWindow(this); }
+
+bool TForm::PositionIsOurs() const { return FPosition != poDefault && FPosition != poDefaultPosOnly; }
+
 void TForm::ShowFrame() {
   if (!FFrame) return;
-  if (!FShownOnce) {
+  const bool firstShow = !FShownOnce;
+  if (firstShow) {
     FShownOnce = true;
     const TRect work = Screen ? Screen->WorkAreaRect() : TRect{};
     if (Align() == alClient && Screen) {
@@ -241,15 +327,30 @@ void TForm::ShowFrame() {
                 Width(), Height());
     } else if ((FPosition == poMainFormCenter || FPosition == poOwnerFormCenter) && Application &&
                Application->MainForm() && Application->MainForm() != this) {
+      // Both are outer frames: the main form's numbers follow its real frame once shown.
       const TForm* main = Application->MainForm();
       SetBounds(main->Left() + Halved(main->Width() - Width()), main->Top() + Halved(main->Height() - Height()),
                 Width(), Height());
     }
+    ApplyLimits();
   }
+  // Without a place of its own, the window manager chooses one at the first show.
+  if (!firstShow || PositionIsOurs()) FFrame->move(Left(), Top());
+  FPlacing = FWindowState == wsNormal;
+  FPlacingTicks = 0;
   switch (FWindowState) {
     case wsMaximized: FFrame->showMaximized(); break;
     case wsMinimized: FFrame->showMinimized(); break;
     default: FFrame->show(); break;
+  }
+  if (FPlacing && FFrame->FramedByWindowManager()) {
+    // The frame arrives later, when the window manager has taken the window.
+    QTimer::singleShot(kPlacingTickMs, this, [this] { Guarded([this] { SettlePlacement(); }); });
+  } else if (FPlacing) {
+    FrameGeometryChanged();
+    EndPlacement();
+  } else {
+    FrameGeometryChanged();
   }
   if (OnShow()) OnShow()(this);
 }
@@ -259,6 +360,7 @@ void TForm::VisibleChanged() {
   if (Visible()) {
     ShowFrame();
   } else {
+    FPlacing = false;
     FFrame->hide();
     if (FOnHide) FOnHide(this);
   }
@@ -275,7 +377,8 @@ void TForm::CaptionChanged() {
 
 void TForm::Close() {
   const bool isMain = Application && Application->MainForm() == this;
-  TCloseAction action = isMain ? caFree : caHide;
+  // Every form is offered caHide; for the main form any answer but caNone ends the program.
+  TCloseAction action = caHide;
   if (FOnClose) FOnClose(this, action);
   if (action == caNone) return;
   if (isMain) {

@@ -5,34 +5,14 @@
 
 #include "Application.h"
 #include "Controls.h"
+#include "FormFrame.h"
 #include "Menus.h"
-
-#include <QMainWindow>
 
 #include <exception>
 #include <functional>
 #include <vector>
 
 class TForm;
-
-// The frame window of a form: a Qt main window whose central widget is the form's own
-// window. It turns the window system's close, move, resize and activation into the
-// form's behaviour.
-class TFormFrame : public QMainWindow {
-  Q_OBJECT
- public:
-  explicit TFormFrame(TForm* form);
-  void Detach() { FForm = nullptr; }
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  void changeEvent(QEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-
- private:
-  TForm* FForm;
-};
 
 class TForm : public TWinControl {
   Q_OBJECT
@@ -67,6 +47,8 @@ class TForm : public TWinControl {
   // Runs after construction: the form's OnCreate.
   virtual void AfterConstruction();
 
+  // The area inside the window manager's frame and below the menu bar. Set before the
+  // form is shown, it stays as set while the frame and menu bar find their sizes.
   int ClientWidth() const override;
   int ClientHeight() const override;
   void SetClientWidth(int value);
@@ -114,11 +96,17 @@ class TForm : public TWinControl {
   // Closes the form: OnClose decides; the main form's close ends the program,
   // another form is hidden.
   void Close();
+  // Shows the form; a form already visible comes to the front and becomes active.
+  void Show();
   bool Showing() const override;
+  // Raises the form's window above the application's other windows.
+  void BringToFront() override;
+  // The form the focus last moved into among the application's forms.
   bool Active() const { return FActive; }
   TFormFrame* Frame() const { return FFrame.data(); }
 
-  void WndProc(TMessage& message) override;
+  // Called by the activation tracking: sets Active and raises OnActivate or OnDeactivate.
+  void SetActiveState(bool active);
 
  protected:
   void BoundsChanged(const TRect& oldBounds) override;
@@ -127,16 +115,27 @@ class TForm : public TWinControl {
   void CaptionChanged() override;
   void AttachWindow() override;
   void WindowResized() override;
+  void Loaded() override;
   virtual void Activate();
   virtual void Deactivate();
 
  private:
   friend class TFormFrame;
   void ApplyWindowFlags();
+  void ApplyLimits();
   void ShowFrame();
+  bool PositionIsOurs() const;
   void FrameGeometryChanged();
   void FrameStateChanged();
   void FrameActivationChanged();
+  void SettlePlacement();
+  void EndPlacement();
+  // The frame or the menu bar changed size: keeps a client size that was set, else the
+  // outer size.
+  void MarginsChanged();
+  // Lays the children out again when the client area's size differs from the one they were
+  // laid out for.
+  void Realign();
 
   QPointer<TFormFrame> FFrame;
   TMainMenu* FMenu = nullptr;
@@ -151,9 +150,18 @@ class TForm : public TWinControl {
   int FPixelsPerInch = 96;
   int FTextHeight = 13;
   bool FShownOnce = false;
-  int FLastClientWidth = 0;
-  int FLastClientHeight = 0;
+  // The client size the children are laid out for.
+  int FLayoutWidth = 0;
+  int FLayoutHeight = 0;
+  // A client size set by the program (-1: none), kept while the frame finds its size.
+  int FKeepClientWidth = -1;
+  int FKeepClientHeight = -1;
+  bool FSettingClient = false;
   bool FSyncingFromFrame = false;
+  // From the show until the window manager has framed and placed the window: the form's
+  // numbers are the wanted ones, the window's are on their way.
+  bool FPlacing = false;
+  int FPlacingTicks = 0;
   bool FActive = false;
   TNotifyEvent FOnCreate;
   TNotifyEvent FOnDestroy;

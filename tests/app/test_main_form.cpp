@@ -2,6 +2,8 @@
 #include "TestSupport.h"
 #include "template.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -256,7 +258,11 @@ TEST_F(MainFormTest, ExitClosesTheMainWindowAndEndsTheProgram) {
   form->Show();
   ProcessEvents();
   EXPECT_TRUE(form->Showing());
-  EXPECT_EQ(form->WindowState(), wsMaximized);
+  // The window itself, not the stored field: the frame fills the screen's work area.
+  EXPECT_TRUE(form->Frame()->windowState() & Qt::WindowMaximized);
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(form->Frame()->frameGeometry(), work);
+  EXPECT_EQ(QRect(form->Left(), form->Top(), form->Width(), form->Height()), work);
   form->Exit2->Action()->trigger();  // the menu item as the menu bar triggers it
   EXPECT_TRUE(app->Terminated());
   EXPECT_TRUE(boxes->Boxes().empty()) << "no question asked";

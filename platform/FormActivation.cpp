@@ -1,0 +1,93 @@
+#include "FormActivation.h"
+
+#include "FormFrame.h"
+#include "Forms.h"
+#include "Guard.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+QPointer<TForm> gActiveForm;
+
+TForm* FormOfWindow(const QWindow* window) {
+  if (!window) return nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* frame = qobject_cast<TFormFrame*>(widget);
+    if (frame && frame->windowHandle() == window) return frame->Form();
+  }
+  return nullptr;
+}
+
+void FocusWindowChanged(QWindow* window) {
+  TForm* form = FormOfWindow(window);
+  if (!form || form == gActiveForm || form->IsDestroying()) return;
+  QPointer<TForm> old = gActiveForm;
+  gActiveForm = form;
+  if (old) Guarded([&] { old->SetActiveState(false); });
+  // The old form's handler may have moved the focus on again.
+  if (gActiveForm == form) Guarded([&] { form->SetActiveState(true); });
+}
+}  // namespace
+
+void TrackFormActivation() {
+  static bool tracking = false;
+  if (tracking || !qApp) return;
+  tracking = true;
+  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, &FocusWindowChanged);
+}
+
+TForm* TrackedActiveForm() {
+  return gActiveForm.data();
+}
+
+namespace {
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  const xcb_intern_atom_cookie_t cookie =
+      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+  std::free(reply);
+  return atom;
+}
+}  // namespace
+
+void RaiseFormWindow(TForm* form) {
+  TFormFrame* frame = form ? form->Frame() : nullptr;
+  if (!frame || !frame->isVisible()) return;
+  frame->raise();
+  // A window manager may refuse an application's own restacking as focus stealing; the
+  // restack request of the window-manager protocol is what it honours.
+  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!x11 || !x11->connection()) return;
+  xcb_connection_t* connection = x11->connection();
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  const xcb_atom_t restack = Atom(connection, "_NET_RESTACK_WINDOW");
+  if (!screen || restack == XCB_ATOM_NONE) return;
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = static_cast<xcb_window_t>(frame->winId());
+  event.type = restack;
+  event.data.data32[0] = 2;  // source: as a pager or taskbar would ask
+  event.data.data32[1] = XCB_NONE;
+  event.data.data32[2] = XCB_STACK_MODE_ABOVE;
+  xcb_send_event(connection, 0, screen->root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&event));
+  xcb_flush(connection);
+}
+
+void ActivateFormWindow(TForm* form) {
+  TFormFrame* frame = form ? form->Frame() : nullptr;
+  if (!frame || !frame->isVisible()) return;
+  frame->raise();
+  frame->activateWindow();
+}

@@ -1,0 +1,16 @@
+// Which form of the application is the active one, followed from the window system's focus:
+// when the focus moves into another form's window, the form that had it is deactivated
+// (OnDeactivate) and the new one activated (OnActivate). Focus that leaves the application,
+// or goes to a window that is no form (a message box), leaves the active form as it is.
+#pragma once
+
+class TForm;
+
+// Starts following the focus; needs the QGuiApplication. Calling it again does nothing.
+void TrackFormActivation();
+// The form that the focus last moved into, or nullptr.
+TForm* TrackedActiveForm();
+// Raises a form's window above the others without activating it.
+void RaiseFormWindow(TForm* form);
+// Brings a form's window to the front and asks the window system to give it the focus.
+void ActivateFormWindow(TForm* form);

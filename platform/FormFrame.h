@@ -1,0 +1,49 @@
+// The frame window of a form: a Qt main window whose central widget is the form's own
+// window, with the window manager's frame (title bar, borders) around it. It measures that
+// frame, places the window by its outer rectangle and hands the window system's close, move,
+// resize and activation on to the form.
+#pragma once
+
+#include <QMainWindow>
+#include <QMargins>
+
+class TForm;
+
+class TFormFrame : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TFormFrame(TForm* form);
+  TForm* Form() const { return FForm; }
+  void Detach() { FForm = nullptr; }
+
+  // The window manager's frame around the window as last measured; before the first
+  // measurement, the frame last seen on a window of the same kind (none at first).
+  QMargins Extents() const { return FExtents; }
+  void SetExtents(const QMargins& value);
+  // Before the window is shown: takes the frame last measured on a window of its kind.
+  void EstimateExtents();
+  // The frame as the window shows it now: outer rectangle minus the window's own.
+  QMargins MeasuredExtents() const;
+  // True when a window manager draws frames whose size arrives after the window appears.
+  bool FramedByWindowManager() const;
+  // The menu bar's height, as the window's layout gives it.
+  int MenuHeight() const;
+
+  // Sizes the window so that its outer frame measures width x height, and moves the frame
+  // to left, top when asked.
+  void Place(int left, int top, int width, int height, bool move);
+  // The outer frame's size limits (0: none); a fixed frame keeps its present size.
+  void SetLimits(int minWidth, int minHeight, int maxWidth, int maxHeight, bool fixed);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QSize InnerSize(int width, int height) const;
+  TForm* FForm;
+  QMargins FExtents;
+  bool FFixed = false;
+};

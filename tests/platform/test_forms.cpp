@@ -1,0 +1,236 @@
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "Menus.h"
+#include "StdCtrls.h"
+#include "TestSupport.h"
+
+#include <QMenuBar>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+QString RectText(const TControl* c) {
+  return QStringLiteral("%1,%2 %3x%4")
+      .arg(c->Left())
+      .arg(c->Top())
+      .arg(c->Width())
+      .arg(c->Height());
+}
+
+// A small dialog laid out for a 193 x 246 client area: a panel anchored on all four edges,
+// a button on the right and bottom ones, and a menu bar that arrives after the client size,
+// as a description's references do.
+struct AnchoredDialog {
+  AnchoredDialog() : form(nullptr) {
+    form.SetClientWidth(193);
+    form.SetClientHeight(246);
+    panel = new TPanel(&form);  // owned by the form
+    panel->SetParent(&form);
+    panel->SetBounds(6, 6, 181, 58);
+    panel->SetAnchors(TAnchors(akLeft) | akTop | akRight | akBottom);
+    button = new TButton(&form);  // owned by the form
+    button->SetParent(&form);
+    button->SetBounds(129, 202, 57, 25);
+    button->SetAnchors(TAnchors(akRight) | akBottom);
+    auto* menu = new TMainMenu(&form);  // owned by the form
+    auto* item = new TMenuItem(&form);  // owned by the form
+    item->SetCaption(QStringLiteral("&File"));
+    menu->Items()->Add(item);
+    form.SetMenu(menu);
+  }
+  TForm form;
+  TPanel* panel;
+  TButton* button;
+};
+
+// Notes the activation events of every form in one shared log.
+QStringList* gLog = nullptr;
+
+// A form that answers WM_ACTIVATE itself, without passing it on.
+class TSelfActivatingForm : public TForm {
+ public:
+  using TForm::TForm;
+  int activateMessages = 0;
+  void WndProc(TMessage& message) override {
+    if (message.Msg == WM_ACTIVATE) {
+      ++activateMessages;
+      return;
+    }
+    TForm::WndProc(message);
+  }
+};
+
+void Watch(TForm* form, const QString& name) {
+  form->SetCaption(name);
+  form->SetOnActivate(TNotifyEvent([name](TObject*) { *gLog << QStringLiteral("+") + name; }));
+  form->SetOnDeactivate(TNotifyEvent([name](TObject*) { *gLog << QStringLiteral("-") + name; }));
+  auto* edit = new TButton(form);  // owned by the form
+  edit->SetParent(form);
+  edit->SetBounds(10, 10, 80, 25);
+}
+}  // namespace
+
+using FormsTest = AppTest;
+
+TEST_F(FormsTest, AnchoredChildrenMoveOnceForEachRealChangeOfTheClientSize) {
+  const struct {
+    const char* name;
+    std::function<void(TForm&)> change;
+    const char* panel;
+    const char* button;
+  } cases[] = {
+      {"shown, nothing changed", [](TForm&) {}, "6,6 181x58", "129,202 57x25"},
+      {"client width set on the shown form", [](TForm& f) { f.SetClientWidth(243); }, "6,6 231x58",
+       "179,202 57x25"},
+      {"client height set on the shown form", [](TForm& f) { f.SetClientHeight(276); },
+       "6,6 181x88", "129,232 57x25"},
+      {"outer size set from code",
+       [](TForm& f) { f.SetBounds(f.Left(), f.Top(), f.Width() + 20, f.Height() + 30); },
+       "6,6 201x88", "149,232 57x25"},
+      {"the window resized by the window system",
+       [](TForm& f) { f.Frame()->resize(f.Frame()->width() - 10, f.Frame()->height() - 20); },
+       "6,6 171x38", "119,182 57x25"},
+  };
+  for (const auto& c : cases) {
+    AnchoredDialog d;
+    d.form.Show();
+    ProcessEvents();
+    c.change(d.form);
+    ProcessEvents();
+    EXPECT_EQ(RectText(d.panel), QString::fromLatin1(c.panel)) << c.name;
+    EXPECT_EQ(RectText(d.button), QString::fromLatin1(c.button)) << c.name;
+  }
+}
+
+TEST_F(FormsTest, ClientAreaIsTheOuterFrameLessTheMenuBar) {
+  AnchoredDialog d;
+  TForm& f = d.form;
+  EXPECT_EQ(f.ClientWidth(), 193) << "a client size set before the menu bar arrived stays";
+  EXPECT_EQ(f.ClientHeight(), 246);
+  f.Show();
+  ProcessEvents();
+  const int menu = f.Frame()->menuWidget()->height();
+  ASSERT_GT(menu, 0);
+  EXPECT_EQ(f.ClientWidth(), 193);
+  EXPECT_EQ(f.ClientHeight(), 246);
+  const QRect inner = f.Frame()->geometry();
+  const QRect outer = f.Frame()->frameGeometry();
+  EXPECT_EQ(f.Width() - f.ClientWidth(), outer.width() - inner.width()) << "the frame's borders";
+  EXPECT_EQ(f.Height() - f.ClientHeight(), outer.height() - inner.height() + menu)
+      << "the frame's title bar and borders, and the menu bar";
+  EXPECT_EQ(f.NativeWindow()->size(), QSize(193, 246)) << "the controls' window is the client area";
+  EXPECT_EQ(f.Frame()->frameGeometry(), QRect(f.Left(), f.Top(), f.Width(), f.Height()));
+
+  const int height = f.Height();
+  f.SetClientWidth(300);
+  ProcessEvents();
+  EXPECT_EQ(f.ClientWidth(), 300);
+  EXPECT_EQ(f.Height(), height) << "a new client width leaves the height alone";
+  EXPECT_EQ(f.ClientHeight(), 246);
+  EXPECT_EQ(f.Frame()->frameGeometry(), QRect(f.Left(), f.Top(), f.Width(), f.Height()));
+}
+
+TEST_F(FormsTest, ActivationFollowsTheFocusWhateverTheFormsOwnHandlerDoes) {
+  QStringList log;
+  gLog = &log;
+  auto* a = app->CreateForm<TSelfActivatingForm>();
+  auto* b = app->CreateForm<TForm>();
+  Watch(a, QStringLiteral("A"));
+  Watch(b, QStringLiteral("B"));
+  a->SetBounds(0, 0, 200, 150);
+  b->SetBounds(300, 0, 200, 150);
+  a->Show();
+  ProcessEvents();
+  b->Show();
+  ProcessEvents();
+  log.clear();
+
+  // Focusing a control of another form activates that form.
+  static_cast<TWinControl*>(a->Controls(0))->SetFocus();
+  ProcessEvents();
+  EXPECT_TRUE(a->Frame()->isActiveWindow());
+  EXPECT_TRUE(a->Active());
+  EXPECT_FALSE(b->Active());
+  EXPECT_GT(a->activateMessages, 0) << "the form's own WM_ACTIVATE handler still hears of it";
+  // Show on a visible form brings it forward and activates it.
+  b->Show();
+  ProcessEvents();
+  EXPECT_TRUE(b->Frame()->isActiveWindow());
+  EXPECT_EQ(log, QStringList({"-B", "+A", "-A", "+B"}));
+  gLog = nullptr;
+}
+
+TEST_F(FormsTest, TheMainFormIsOfferedHideAndEndsTheProgramUnlessTheAnswerIsNone) {
+  TForm* main = app->CreateForm<TForm>();
+  TForm* other = app->CreateForm<TForm>();
+  std::vector<TCloseAction> offered;
+  TCloseAction answer = caNone;
+  const TCloseEvent record([&](TObject*, TCloseAction& action) {
+    offered.push_back(action);
+    action = answer;
+  });
+  main->SetOnClose(record);
+  other->SetOnClose(record);
+  main->Show();
+  other->Show();
+  ProcessEvents();
+  main->Close();
+  EXPECT_FALSE(app->Terminated()) << "caNone keeps the program running";
+  other->Close();
+  answer = caHide;
+  main->Close();
+  EXPECT_TRUE(app->Terminated());
+  EXPECT_EQ(offered, std::vector<TCloseAction>({caHide, caHide, caHide}));
+}
+
+TEST_F(FormsTest, BorderStyleAndConstraintsReachTheWindowsSizeLimits) {
+  const struct {
+    TFormBorderStyle border;
+    bool resizable;
+  } cases[] = {
+      {bsSizeable, true}, {bsSizeToolWin, true}, {bsToolWindow, false},
+      {bsDialog, false},  {bsSingle, false},
+  };
+  for (const auto& c : cases) {
+    TForm form(nullptr);
+    form.SetBorderStyle(c.border);
+    form.SetBounds(10, 10, 420, 320);
+    form.Constraints()->SetMinWidth(300);
+    form.Constraints()->SetMinHeight(200);
+    form.Show();
+    ProcessEvents();
+    const QWidget* frame = form.Frame();
+    const QSize border = frame->frameGeometry().size() - frame->size();
+    const bool fixed = frame->minimumSize() == frame->maximumSize();
+    EXPECT_EQ(!fixed, c.resizable) << "border style " << c.border;
+    if (c.resizable) {
+      EXPECT_EQ(frame->minimumSize() + border, QSize(300, 200)) << "border style " << c.border;
+    } else {
+      EXPECT_EQ(frame->frameGeometry().size(), QSize(420, 320)) << "border style " << c.border;
+    }
+    // A size from code still applies to a fixed window.
+    form.SetBounds(10, 10, 440, 330);
+    ProcessEvents();
+    EXPECT_EQ(frame->frameGeometry().size(), QSize(440, 330)) << "border style " << c.border;
+  }
+}
+
+TEST_F(FormsTest, TheProgramEndsWhenTheMainFormClosesWhileOtherFormsAreShown) {
+  TForm* main = app->CreateForm<TForm>();
+  TForm* other = app->CreateForm<TForm>();
+  other->SetBounds(300, 0, 200, 150);
+  bool stuck = false;
+  QTimer::singleShot(0, [&] { other->Show(); });
+  QTimer::singleShot(200, [&] { main->Close(); });
+  // A safety net: the loop must have ended long before this.
+  QTimer::singleShot(5000, [&] {
+    stuck = true;
+    QCoreApplication::exit(1);
+  });
+  app->Run();
+  EXPECT_FALSE(stuck) << "the loop went on after the main form closed";
+  EXPECT_TRUE(other->Visible()) << "ending the program is no user closing the other form";
+}
