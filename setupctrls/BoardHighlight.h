@@ -1,12 +1,21 @@
 // TBoardHighlight: one region of interest on the board photograph, a child of the board
-// image placed in the photograph's pixels. It carries the region's kind, title and the
-// radio panel its popup shows.
+// image placed in the photograph's pixels. It draws an elliptical ring blended over the
+// photograph, coloured by its kind; pointing at it lights it and its linked group and opens
+// the group's popup window; clicking pins the popup; it lists itself in the category menu of
+// its kind, whose entries chain the popups' Previous and Next.
+//
+// The popup side (ShowPopup, PopupClosed) lives in PopupForm.cpp; the menu side (AddToMenu
+// and the entry and button handlers) in HighlightMenu.cpp.
 #pragma once
 
 #include "Controls.h"
 #include "GuideTypes.h"
 
+#include <memory>
+
 class TRadioPanel;
+class TPopupForm;
+class TMainMenu;
 Q_MOC_INCLUDE("RadioPanel.h")
 
 class TBoardHighlight : public TGraphicControl {
@@ -24,6 +33,7 @@ class TBoardHighlight : public TGraphicControl {
   Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize DESIGNABLE false)
  public:
   explicit TBoardHighlight(TComponent* AOwner);
+  ~TBoardHighlight() override;
 
   bool CreatePopup() const { return FCreatePopup; }
   void SetCreatePopup(bool value) { FCreatePopup = value; }
@@ -34,9 +44,81 @@ class TBoardHighlight : public TGraphicControl {
   const QString& Title() const { return FTitle; }
   void SetTitle(const QString& value);
 
+  // The title without its "&" marks (the popup's caption), and reduced to an identifier
+  // (the base of the menu entry's name).
+  const QString& PlainTitle() const { return FPlainTitle; }
+  const QString& TitleIdent() const { return FTitleIdent; }
+  static QString StripAmpersands(const QString& value);
+  static QString MakeIdentifier(const QString& value);
+
+  // Blends the ring into a 32-bit image in place.
+  static void RenderRing(TBitmap& image, float strength, TColor color, bool whiteCore);
+
+  // Pointer notifications; WParam 1 marks one forwarded by a linked member.
+  void CMMouseEnter(TMessage& message) override;
+  void CMMouseLeave(TMessage& message) override;
+  // The platform's click (OnClick), then Pin.
+  void Click() override;
+  // Pins this highlight's popup and every linked member's.
+  void Pin();
+  // Pins this highlight's own popup and gives it the focus.
+  void PinAndFocus();
+  // The group's popup became the active window (or stopped being it).
+  void SetPopupActive(bool value, bool propagate);
+  void Unlight();
+
+  // The popup window (PopupForm.cpp): shows, builds, or does nothing when a linked member
+  // owns the group's popup; PopupClosed is the popup's OnClose.
+  void ShowPopup();
+  void PopupClosed(TObject* Sender, TCloseAction& Action);
+
+  // The category menus (HighlightMenu.cpp).
+  void AddToMenu();
+  void MenuItemClick(TObject* Sender);
+  void SetMenuCheck(bool value);
+  void PreviousClick(TObject* Sender);
+  void NextClick(TObject* Sender);
+  void DoneClick(TObject* Sender);
+
+  // State, for the popup, the menus and tests.
+  bool Lit() const { return FLit; }
+  bool Pinned() const { return FPinned; }
+  bool PopupActive() const { return FPopupActive; }
+  bool Prepared() const { return FPrepared; }
+  TPopupForm* Popup() const { return FPopup; }
+  TMainMenu* MainMenu() const { return FMainMenu; }
+  TBitmap* IdleImage() const { return FIdleImage.get(); }
+  TBitmap* FocusImage() const { return FFocusImage.get(); }
+  TBitmap* LitImage() const { return FLitImage.get(); }
+
+ protected:
+  void Paint() override;
+
  private:
-  THighlightType FHighlightType = htSettings;
+  friend class TPopupForm;
+  void BuildImages();
+  void Prepare();
+  // The linked group: same parent board image, equal Title and HighlightType.
+  bool LinkedWith(const TBoardHighlight* other) const;
+  bool OnBoardImage() const;
+
+  std::unique_ptr<TBitmap> FIdleImage;
+  std::unique_ptr<TBitmap> FFocusImage;
+  std::unique_ptr<TBitmap> FLitImage;
+  float FIdleStrength = 0;
+  float FFocusStrength = 0;
+  float FLitStrength = 0;
+  TColor FRingColor = 0;
+  THighlightType FHighlightType = htOptions;
+  bool FLit = false;
+  TPopupForm* FPopup = nullptr;
   QString FTitle;
+  QString FPlainTitle;
+  QString FTitleIdent;
+  TMainMenu* FMainMenu = nullptr;
+  bool FPrepared = false;
   bool FCreatePopup = true;
+  bool FPinned = false;
   TRadioPanel* FRadioPanel = nullptr;
+  bool FPopupActive = false;
 };
