@@ -936,13 +936,15 @@ void fiducial(QPainter& b, QPointF centre) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Layout. The coordinates of the jumper row, the USB socket, the LED and the two 50-pin
-// headers are fixed by the highlight rectangles the program uses; keep them in step.
+// Layout. The coordinates of the jumper row, the USB socket, the LED and the three 50-pin
+// headers are fixed by the highlight rectangles the program uses; keep them in step. Each header
+// lies wholly inside its ring's box (x 112-553; y 0-57, 56-113 and 491-548).
 
 constexpr QPointF kUsbCentre(54, 240);
 constexpr QPointF kLedCentre(50, 122);
-constexpr QRectF kTopHeader(147, 21, 370, 70);      // centre (332, 56)
-constexpr QRectF kBottomHeader(147, 499, 370, 40);  // centre (332, 519)
+constexpr QRectF kTopHeader(147, 8.5, 370, 40);     // P1, centre (332, 28.5)
+constexpr QRectF kMidHeader(147, 64.5, 370, 40);    // P2, centre (332, 84.5)
+constexpr QRectF kBottomHeader(147, 499, 370, 40);  // P3, centre (332, 519)
 constexpr qreal kHeaderPitch = 13.2;
 constexpr qreal kJumperY = 176;
 constexpr qreal kJumperX0 = 210;
@@ -972,16 +974,22 @@ constexpr qreal kU1Body = 46;
 constexpr qreal kU2Body = 60;
 
 void planCopper() {
-  // Port lines from the top header run down between the jumpers to vias.
+  // The outer header's lines drop through vias in the gap between the two top headers.
+  for (int col = 0; col < 25; col += 2) {
+    const QPointF via(headerPinX(col), 56.5);
+    addTrace({{via.x(), kTopHeader.bottom() - 4}, via}, 1.4);
+    gVias.push_back(via);
+  }
+  // Port lines from the inner top header run down between the jumpers to vias.
   std::vector<qreal> lanes;
   for (int gap = 0; gap < kJumpers - 1; ++gap)
     for (int k = -1; k <= 1; ++k)
       lanes.push_back(kJumperX0 + kJumperStep * gap + kJumperStep / 2 + k * 6.0);
   for (std::size_t i = 0; i < lanes.size(); ++i) {
     const int col = static_cast<int>(std::lround(i * 24.0 / (lanes.size() - 1)));
-    const QPointF from(headerPinX(col), kTopHeader.bottom() - 4);
+    const QPointF from(headerPinX(col), kMidHeader.bottom() - 4);
     const QPointF to(lanes[i], 206 + (i % 3) * 7);
-    addTrace(routeV(from, to, 98));
+    addTrace(routeV(from, to, 112));
     gVias.push_back(to);
   }
   // Jumper centre pins go to the pull resistor arrays; the outer pins drop to the supply
@@ -1091,20 +1099,22 @@ void drawSilkscreen(QPainter& s) {
     s.setBrush(w);
     s.drawEllipse(QPointF(x - 24.8, kJumperY + 7), 1.1, 1.1);  // pin-1 dot
   }
-  strokeText(s, "+5V", {165, kJumperY}, 6.5, Align::Center, w);
-  strokeText(s, "GND", {570, kJumperY}, 6.5, Align::Center, w);
+  // Ground on the left, +5V on the right: the popup's jumper picture shows the row this way.
+  strokeText(s, "GND", {165, kJumperY}, 6.5, Align::Center, w);
+  strokeText(s, "+5V", {570, kJumperY}, 6.5, Align::Center, w);
 
   // 50-pin port headers.
-  strokeText(s, "P1", {130, 56}, 8, Align::Center, w);
-  strokeText(s, "P2", {130, 519}, 8, Align::Center, w);
-  strokeText(s, "1", {kTopHeader.left() + 4, kTopHeader.bottom() + 6}, 5, Align::Center, w);
-  strokeText(s, "49", {kTopHeader.left() + 6, kTopHeader.top() - 4.5}, 4.5, Align::Center, w);
-  strokeText(s, "50", {kTopHeader.right() - 6, kTopHeader.top() - 4.5}, 4.5, Align::Center, w);
-  strokeText(s, "1", {kBottomHeader.left() - 5, kBottomHeader.bottom() - 4}, 5, Align::Center, w);
-  s.setPen(QPen(w, 1.0));
-  s.setBrush(Qt::NoBrush);
-  s.drawRect(kTopHeader.adjusted(-2.5, -2.5, 2.5, 2.5));
-  s.drawRect(kBottomHeader.adjusted(-2.5, -2.5, 2.5, 2.5));
+  const QRectF headers[] = {kTopHeader, kMidHeader, kBottomHeader};
+  for (int h = 0; h < 3; ++h) {
+    const QRectF& r = headers[h];
+    const char name[] = {'P', static_cast<char>('1' + h), '\0'};
+    strokeText(s, name, {130, r.center().y()}, 8, Align::Center, w);
+    strokeText(s, "1", {r.left() - 5, r.bottom() - 4}, 5, Align::Center, w);
+    strokeText(s, "50", {r.right() + 9, r.top() + 4}, 4.5, Align::Center, w);
+    s.setPen(QPen(w, 1.0));
+    s.setBrush(Qt::NoBrush);
+    s.drawRect(r.adjusted(-2.5, -2.5, 2.5, 2.5));
+  }
   QPolygonF tri;
   tri << QPointF(kBottomHeader.left() + 4, kBottomHeader.top() - 4)
       << QPointF(kBottomHeader.left() + 10, kBottomHeader.top() - 4)
@@ -1144,11 +1154,13 @@ void drawSilkscreen(QPainter& s) {
 void placeParts(Canvas& c) {
   const QColor capBlue(0x1f, 0x3a, 0x8e);
 
-  boxHeader(c, kTopHeader, 25, kHeaderPitch, 6.6, 14, 17, false);
+  boxHeader(c, kTopHeader, 25, kHeaderPitch, 6.6, 14, 6, false);
+  boxHeader(c, kMidHeader, 25, kHeaderPitch, 6.6, 14, 6, false);
   boxHeader(c, kBottomHeader, 25, kHeaderPitch, 6.6, 14, 6, true);
 
+  // Every row pulled up: the cap joins the middle pin to the +5V pin on the right.
   for (int j = 0; j < kJumpers; ++j)
-    jumper(c, QPointF(kJumperX0 + kJumperStep * j, kJumperY), true, capBlue);
+    jumper(c, QPointF(kJumperX0 + kJumperStep * j, kJumperY), false, capBlue);
 
   usbB(c, kUsbCentre);
   led(c, kLedCentre);
