@@ -43,11 +43,14 @@ class Fault {
  public:
   Fault(QString source) : FSource(std::move(source)) {}
   [[noreturn]] void At(Position pos, const QString& message) const {
+    // A message quoting a hostile text stays short enough for a message box.
+    constexpr qsizetype kLongest = 400;
+    const QString text = message.size() > kLongest ? message.left(kLongest) + QStringLiteral("...") : message;
     throw EPlacedReadError(QStringLiteral("%1, line %2, column %3: %4")
                          .arg(FSource)
                          .arg(pos.line)
                          .arg(pos.column)
-                         .arg(message));
+                         .arg(text));
   }
 
  private:
@@ -57,6 +60,9 @@ class Fault {
 [[noreturn]] void StringTooLong(const Fault& fault, Position pos) {
   fault.At(pos, QStringLiteral("a string longer than the limit of %1 MiB").arg(MaxDescriptionString >> 20));
 }
+
+// Names of components, classes, properties, values and handlers.
+constexpr qsizetype MaxIdentifier = 255;
 
 class Lexer {
  public:
@@ -71,7 +77,12 @@ class Lexer {
     const QChar c = Peek();
     if (c.isLetter() || c == QLatin1Char('_')) {
       t.kind = Tok::Ident;
-      while (!AtEnd() && (Peek().isLetterOrNumber() || Peek() == QLatin1Char('_'))) t.text += Take();
+      while (!AtEnd() && (Peek().isLetterOrNumber() || Peek() == QLatin1Char('_'))) {
+        t.text += Take();
+        if (t.text.size() > MaxIdentifier) {
+          FFault.At({t.line, t.column}, QStringLiteral("a name longer than %1 characters").arg(MaxIdentifier));
+        }
+      }
       return t;
     }
     if (c.isDigit() || c == QLatin1Char('$') ||
@@ -275,6 +286,9 @@ class Parser {
   // Nesting is bounded, so this recursion, the loading's and the tree's destruction are too.
   std::unique_ptr<Entry> ParseObject(int depth) {
     if (!IsKeyword("object")) FFault.At(Pos(), QStringLiteral("'object' expected but %1 found").arg(Describe()));
+    if (++FEntries > MaxDescriptionEntries) {
+      FFault.At(Pos(), QStringLiteral("more entries than the limit of %1").arg(MaxDescriptionEntries));
+    }
     auto entry = std::make_unique<Entry>();
     entry->pos = Pos();
     Advance();
@@ -397,6 +411,7 @@ class Parser {
   Lexer FLexer;
   const Fault& FFault;
   Token FTok;
+  int FEntries = 0;
 };
 
 // ---- loading

@@ -29,6 +29,8 @@
 
 // Entries nested in each other, the root included.
 constexpr int MaxDescriptionDepth = 256;
+// Entries in the whole text, the root included: each costs a few KiB once built.
+constexpr int MaxDescriptionEntries = 32768;
 // The whole text: bytes of a file, characters of a text given as a string.
 constexpr qsizetype MaxDescriptionSize = 32 * 1024 * 1024;
 // One string value, its joined pieces included; a string list counts one more per line.

@@ -65,6 +65,8 @@ std::vector<Hostile> Cases() {
          ASSERT_NE(form.FindComponent(QStringLiteral("l20000")), nullptr);
          EXPECT_EQ(qobject_cast<TControl*>(form.FindComponent(QStringLiteral("L20000")))->Parent(), &form);
        }},
+      {"entries past the limit", [] { return Siblings(MaxDescriptionEntries); },
+       "line 65536, column 3: more entries than the limit of 32768"},
       {"5 000 sibling panels", [] { return Siblings(5000, "TPanel"); }, nullptr,
        [](TMainForm& form) { EXPECT_EQ(form.ControlCount(), 5000); }},
       {"string at the limit", [=] { return WithCaption(Quoted(string)); }, nullptr,
@@ -90,6 +92,15 @@ std::vector<Hostile> Cases() {
          EXPECT_EQ(form.Caption(), QStringLiteral("Setup"));
          EXPECT_NE(form.BoardImage1, nullptr);
        }},
+      {"long name", [] { return "object MainForm: TMainForm\n  object P: T" + QByteArray(MaxDescriptionString, 'x') + "\n  end\nend\n"; },
+       "line 2, column 13: a name longer than 255 characters"},
+      {"error quoting many set members",
+       [] {
+         QByteArray set = "[akLeft";
+         for (int i = 0; i < 100000; ++i) set += ", akNone";
+         return WithCaption(set + "]");
+       },
+       "line 2, column 13: invalid value [akLeft, akNone, "},
       {"not UTF-8", [] { return WithCaption("'Caf\xE9'"); }, "line 2, column 17: not valid UTF-8 text (byte $E9)"},
       {"UTF-8 cut short at the end", [] { return WithCaption("'\xC3\xA9'") + "// \xE2\x82"; },
        "line 4, column 4: not valid UTF-8 text (byte $E2)"},
@@ -138,6 +149,7 @@ TEST_F(HostileDescriptions, EachIsRefusedWithItsPlaceOrReadSoundly) {
     } catch (const EReadError& e) {
       error = e.Message().toStdString();
     }
+    EXPECT_LT(error.size(), 1000u) << h.name << ": the message must fit a message box";
     if (h.error) {
       EXPECT_NE(error.find(std::string("MainForm.form, ") + h.error), std::string::npos) << h.name << "\n  got: " << error.substr(0, 300);
     } else {
