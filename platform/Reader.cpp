@@ -772,8 +772,14 @@ void ReadComponentDescriptionFile(TComponent* root, const QString& path) {
   }
   const QString sourceName = QFileInfo(path).fileName();
   const Fault fault(sourceName);
-  // Never more than the limit and a little: a file may be endless.
-  const QByteArray data = file.read(MaxDescriptionSize + 4);
+  // Never more than the limit and a little, a piece at a time: a file may be endless, and
+  // asking for the whole limit at once would take that much memory for every file.
+  QByteArray data;
+  while (data.size() <= MaxDescriptionSize + 3) {
+    const QByteArray piece = file.read(64 * 1024);
+    if (piece.isEmpty()) break;
+    data += piece;
+  }
   QByteArrayView bytes(data);
   if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
   if (bytes.size() > MaxDescriptionSize) {
