@@ -1,6 +1,6 @@
-// Reading descriptions of growing size: deeply nested panels, many sibling panels, and one
-// long string, beside the real board description. The bytes-per-second column must stay
-// roughly the same as the size grows: reading is linear in the text's size.
+// Reading descriptions of growing size: deeply nested panels, many sibling panels, one long
+// string and one long string list, beside the real board description. The bytes-per-second
+// column must stay roughly the same as the size grows: reading is linear in the text's size.
 //   cmake -S . -B build -DSETUP_BUILD_BENCH=ON && cmake --build build -j2 --target bench_reader
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_reader
 #include "Forms.h"
@@ -35,6 +35,12 @@ QString Long(int characters) {
          QStringLiteral("'\nend\n");
 }
 
+QString LongList(int lines) {
+  QString text = QStringLiteral("object F: TForm\n  object R: TRadioPanel\n    Lines = (\n");
+  for (int i = 0; i < lines; ++i) text += QStringLiteral("      'line %1'\n").arg(i);
+  return text + QStringLiteral("    )\n  end\nend\n");
+}
+
 void Read(benchmark::State& state, const QString& text) {
   for (auto _ : state) {
     auto form = std::make_unique<TForm>(nullptr);
@@ -58,6 +64,9 @@ BENCHMARK(ReadWide)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisec
 
 void ReadLong(benchmark::State& state) { Read(state, Long(static_cast<int>(state.range(0)))); }
 BENCHMARK(ReadLong)->Arg(1 << 16)->Arg(1 << 19)->Arg(1 << 22)->Unit(benchmark::kMillisecond);
+
+void ReadLongList(benchmark::State& state) { Read(state, LongList(static_cast<int>(state.range(0)))); }
+BENCHMARK(ReadLongList)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The real description, with its photograph decoded.
 void ReadReal(benchmark::State& state) {
