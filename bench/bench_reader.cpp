@@ -26,7 +26,8 @@ QString Deep(int levels) {
 
 QString Wide(int siblings) {
   QString text = QStringLiteral("object F: TForm\n");
-  for (int i = 0; i < siblings; ++i) text += QStringLiteral("  object P%1: TPanel\n    Left = 1\n  end\n").arg(i);
+  for (int i = 0; i < siblings; ++i)
+    text += QStringLiteral("  object P%1: TPanel\n    Left = 1\n  end\n").arg(i);
   return text + QStringLiteral("end\n");
 }
 
@@ -56,16 +57,24 @@ void Read(benchmark::State& state, const QString& text) {
   state.counters["bytes"] = static_cast<double>(text.toUtf8().size());
 }
 
-void ReadDeep(benchmark::State& state) { Read(state, Deep(static_cast<int>(state.range(0)))); }
+void ReadDeep(benchmark::State& state) {
+  Read(state, Deep(static_cast<int>(state.range(0))));
+}
 BENCHMARK(ReadDeep)->Arg(32)->Arg(64)->Arg(128)->Arg(255)->Unit(benchmark::kMillisecond);
 
-void ReadWide(benchmark::State& state) { Read(state, Wide(static_cast<int>(state.range(0)))); }
+void ReadWide(benchmark::State& state) {
+  Read(state, Wide(static_cast<int>(state.range(0))));
+}
 BENCHMARK(ReadWide)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
-void ReadLong(benchmark::State& state) { Read(state, Long(static_cast<int>(state.range(0)))); }
+void ReadLong(benchmark::State& state) {
+  Read(state, Long(static_cast<int>(state.range(0))));
+}
 BENCHMARK(ReadLong)->Arg(1 << 16)->Arg(1 << 19)->Arg(1 << 22)->Unit(benchmark::kMillisecond);
 
-void ReadLongList(benchmark::State& state) { Read(state, LongList(static_cast<int>(state.range(0)))); }
+void ReadLongList(benchmark::State& state) {
+  Read(state, LongList(static_cast<int>(state.range(0))));
+}
 BENCHMARK(ReadLongList)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The real description, with its photograph decoded.

@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TPicture picture;
   try {
-    picture.ReadRecord(QStringLiteral("TJPEGImage"),
-                       QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    picture.ReadRecord(QStringLiteral("TJPEGImage"), QByteArray(reinterpret_cast<const char*>(data),
+                                                                static_cast<qsizetype>(size)));
     if (picture.Width() <= 0 || picture.Height() <= 0) std::abort();  // success means a picture
   } catch (const Exception&) {
   }

@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Write(QStringLiteral("MainForm.form"), QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+  Write(QStringLiteral("MainForm.form"),
+        QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
   try {
     TMainForm form(nullptr, gDir->filePath(QStringLiteral("MainForm.form")));
     form.AfterConstruction();
