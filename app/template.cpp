@@ -22,7 +22,9 @@ void TMainForm::TechnicalSupport1Click(TObject*) {
   if (SetSup && SetSup->TechForm) SetSup->TechForm->Show();
 }
 
+// A description may bind these without the jumper or its radio buttons: then they do nothing.
 void TMainForm::PullJumperClick(TObject*) {
+  if (!PullJumper || !PullNoRadio || !PullUpRadio || !PullDownRadio) return;
   switch (PullJumper->JumperState()) {
     case jsOpen: PullNoRadio->SetChecked(true); break;
     case jsLeft: PullUpRadio->SetChecked(true); break;
@@ -31,6 +33,7 @@ void TMainForm::PullJumperClick(TObject*) {
 }
 
 void TMainForm::PullRadioClick(TObject*) {
+  if (!PullJumper || !PullUpRadio || !PullDownRadio) return;
   if (PullUpRadio->Checked()) {
     PullJumper->SetJumperState(jsLeft);
   } else if (PullDownRadio->Checked()) {

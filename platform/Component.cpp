@@ -39,21 +39,46 @@ void TComponent::InsertComponent(TComponent* component) {
   if (component->FOwner) component->FOwner->RemoveComponent(component);
   FComponents.push_back(component);
   component->FOwner = this;
+  if (!component->FName.isEmpty()) IndexName(component);
 }
 
 void TComponent::RemoveComponent(TComponent* component) {
-  auto it = std::find(FComponents.begin(), FComponents.end(), component);
-  if (it == FComponents.end()) return;
-  FComponents.erase(it);
+  // Components usually go last first: searching from the back keeps that linear.
+  auto it = std::find(FComponents.rbegin(), FComponents.rend(), component);
+  if (it == FComponents.rend()) return;
+  FComponents.erase(std::next(it).base());
   component->FOwner = nullptr;
+  UnindexName(component);
+}
+
+void TComponent::IndexName(TComponent* component) {
+  const QString key = component->FName.toLower();
+  if (FNames.contains(key)) {
+    ++FDuplicateNames;
+  } else {
+    FNames.insert(key, component);
+  }
+}
+
+void TComponent::UnindexName(TComponent* component) {
+  if (component->FName.isEmpty()) return;
+  const QString key = component->FName.toLower();
+  auto found = FNames.find(key);
+  if (found == FNames.end() || found.value() != component) return;
+  FNames.erase(found);
+  if (FDuplicateNames == 0) return;
+  // Another component of the same name (placed here by a change of owner) takes its place.
+  for (TComponent* c : FComponents) {
+    if (c != component && c->FName.compare(component->FName, Qt::CaseInsensitive) == 0) {
+      FNames.insert(key, c);
+      return;
+    }
+  }
 }
 
 TComponent* TComponent::FindComponent(const QString& name) const {
   if (name.isEmpty()) return nullptr;
-  for (TComponent* c : FComponents) {
-    if (c->FName.compare(name, Qt::CaseInsensitive) == 0) return c;
-  }
-  return nullptr;
+  return FNames.value(name.toLower(), nullptr);
 }
 
 bool IsValidIdent(const QString& ident) {
@@ -72,8 +97,10 @@ void TComponent::SetName(const QString& value) {
       throw EComponentError(QStringLiteral("A component named %1 already exists").arg(value));
     }
   }
+  if (FOwner) FOwner->UnindexName(this);
   FName = value;
   setObjectName(value);
+  if (FOwner && !value.isEmpty()) FOwner->IndexName(this);
 }
 
 void TComponent::SetLoading(bool value) {

@@ -5,6 +5,7 @@
 #include "Types.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QPoint>
 
@@ -77,8 +78,17 @@ class TComponent : public TPersistent {
   void MarkDestroying() { FComponentState |= csDestroying; }
 
  private:
+  void IndexName(TComponent* component);
+  // Takes component's name out of the index when the index holds this very component.
+  void UnindexName(TComponent* component);
+
+ private:
   TComponent* FOwner = nullptr;
   std::vector<TComponent*> FComponents;
+  // The owned components by lower-case name, so that finding one by name does not walk
+  // them all; the first of equal names wins, as in the list.
+  QHash<QString, TComponent*> FNames;
+  int FDuplicateNames = 0;  // names indexed under an earlier component of the same name
   QString FName;
   int FTag = 0;
   unsigned FComponentState = 0;

@@ -46,7 +46,10 @@ void TControl::SetParentComponent(TComponent* parent) {
 
 void TControl::SetParent(TWinControl* value) {
   if (value == FParent) return;
-  for (TWinControl* p = value; p; p = p->Parent()) {
+  // Only a window with children can be above its new parent; a fresh control is placed
+  // without walking the parent chain.
+  const auto* self = qobject_cast<const TWinControl*>(this);
+  for (TWinControl* p = value; p && (p == this || (self && self->ControlCount() > 0)); p = p->Parent()) {
     if (p == this) throw EComponentError(QStringLiteral("A control cannot have itself as its parent"));
   }
   if (FParent) FParent->RemoveControl(this);
@@ -159,6 +162,13 @@ void TControl::SetParentFont(bool value) {
 
 void TControl::ParentFontChanged() {
   if (!FParentFont || !FParent) return;
+  // An unchanged font stops here rather than going down the whole subtree again.
+  const TFont* theirs = FParent->Font();
+  if (FFont->Name() == theirs->Name() && FFont->Height() == theirs->Height() &&
+      FFont->Style() == theirs->Style() && FFont->Color() == theirs->Color() &&
+      FFont->Charset() == theirs->Charset()) {
+    return;
+  }
   FSettingParentFont = true;
   FFont->Assign(FParent->Font());
   FSettingParentFont = false;
@@ -323,10 +333,11 @@ void TWinControl::InsertControl(TControl* control) {
 }
 
 void TWinControl::RemoveControl(TControl* control) {
-  auto it = std::find(FControls.begin(), FControls.end(), control);
-  if (it == FControls.end()) return;
+  // Children usually go last first: searching from the back keeps that linear.
+  auto rit = std::find(FControls.rbegin(), FControls.rend(), control);
+  if (rit == FControls.rend()) return;
   control->Invalidate();
-  FControls.erase(it);
+  FControls.erase(std::next(rit).base());
   control->FParent = nullptr;
   if (auto* win = qobject_cast<TWinControl*>(control); win && !IsDestroying()) win->AttachWindow();
 }
@@ -352,7 +363,11 @@ void TWinControl::AttachWindow() {
   if (FWindow->parentWidget() != parentWidget) FWindow->setParent(parentWidget);
   FWindow->setGeometry(Left(), Top(), Width(), Height());
   FWindow->setVisible(Visible() && parentWidget);
-  if (FParent) FParent->RestackWindows();
+  // The newest window, last in both lists, is in order already: restacking all siblings
+  // for every new one would make many siblings quadratic.
+  const bool inOrder = FParent && !FParent->FControls.empty() && FParent->FControls.back() == this &&
+                       parentWidget && parentWidget->children().last() == FWindow.data();
+  if (FParent && !inOrder) FParent->RestackWindows();
 }
 
 void TWinControl::RestackWindows() {

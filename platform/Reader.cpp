@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaProperty>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <memory>
@@ -42,16 +43,26 @@ class Fault {
  public:
   Fault(QString source) : FSource(std::move(source)) {}
   [[noreturn]] void At(Position pos, const QString& message) const {
+    // A message quoting a hostile text stays short enough for a message box.
+    constexpr qsizetype kLongest = 400;
+    const QString text = message.size() > kLongest ? message.left(kLongest) + QStringLiteral("...") : message;
     throw EPlacedReadError(QStringLiteral("%1, line %2, column %3: %4")
                          .arg(FSource)
                          .arg(pos.line)
                          .arg(pos.column)
-                         .arg(message));
+                         .arg(text));
   }
 
  private:
   QString FSource;
 };
+
+[[noreturn]] void StringTooLong(const Fault& fault, Position pos) {
+  fault.At(pos, QStringLiteral("a string longer than the limit of %1 MiB").arg(MaxDescriptionString >> 20));
+}
+
+// Names of components, classes, properties, values and handlers.
+constexpr qsizetype MaxIdentifier = 255;
 
 class Lexer {
  public:
@@ -66,7 +77,12 @@ class Lexer {
     const QChar c = Peek();
     if (c.isLetter() || c == QLatin1Char('_')) {
       t.kind = Tok::Ident;
-      while (!AtEnd() && (Peek().isLetterOrNumber() || Peek() == QLatin1Char('_'))) t.text += Take();
+      while (!AtEnd() && (Peek().isLetterOrNumber() || Peek() == QLatin1Char('_'))) {
+        t.text += Take();
+        if (t.text.size() > MaxIdentifier) {
+          FFault.At({t.line, t.column}, QStringLiteral("a name longer than %1 characters").arg(MaxIdentifier));
+        }
+      }
       return t;
     }
     if (c.isDigit() || c == QLatin1Char('$') ||
@@ -160,11 +176,13 @@ class Lexer {
           if (c == QLatin1Char('\'')) {
             if (Peek() == QLatin1Char('\'')) {
               t.text += Take();
+              CheckStringSize(t);
               continue;
             }
             break;
           }
           t.text += c;
+          CheckStringSize(t);
         }
       } else if (Peek() == QLatin1Char('#')) {
         const Position start{FLine, FColumn};
@@ -180,11 +198,16 @@ class Lexer {
         }
         const char32_t ch = code;
         t.text += QString::fromUcs4(&ch, 1);
+        CheckStringSize(t);
       } else {
         break;
       }
     }
     return t;
+  }
+
+  void CheckStringSize(const Token& t) const {
+    if (t.text.size() > MaxDescriptionString) StringTooLong(FFault, {t.line, t.column});
   }
 
   const QString& FText;
@@ -228,7 +251,7 @@ class Parser {
   Parser(const QString& text, const Fault& fault) : FLexer(text, fault), FFault(fault) { Advance(); }
 
   std::unique_ptr<Entry> ParseFile() {
-    auto root = ParseObject();
+    auto root = ParseObject(1);
     if (FTok.kind != Tok::End) FFault.At(Pos(), QStringLiteral("text after the end of the description"));
     return root;
   }
@@ -260,8 +283,12 @@ class Parser {
     return text;
   }
 
-  std::unique_ptr<Entry> ParseObject() {
+  // Nesting is bounded, so this recursion, the loading's and the tree's destruction are too.
+  std::unique_ptr<Entry> ParseObject(int depth) {
     if (!IsKeyword("object")) FFault.At(Pos(), QStringLiteral("'object' expected but %1 found").arg(Describe()));
+    if (++FEntries > MaxDescriptionEntries) {
+      FFault.At(Pos(), QStringLiteral("more entries than the limit of %1").arg(MaxDescriptionEntries));
+    }
     auto entry = std::make_unique<Entry>();
     entry->pos = Pos();
     Advance();
@@ -275,7 +302,10 @@ class Parser {
         return entry;
       }
       if (IsKeyword("object")) {
-        entry->children.push_back(ParseObject());
+        if (depth == MaxDescriptionDepth) {
+          FFault.At(Pos(), QStringLiteral("entries nested deeper than the limit of %1 levels").arg(MaxDescriptionDepth));
+        }
+        entry->children.push_back(ParseObject(depth + 1));
         continue;
       }
       if (FTok.kind != Tok::Ident) {
@@ -348,9 +378,12 @@ class Parser {
         if (IsSymbol("(")) {
           v.kind = ValueKind::List;
           Advance();
+          qsizetype size = 0;
           while (!IsSymbol(")")) {
             if (FTok.kind != Tok::String) FFault.At(Pos(), QStringLiteral("a string or ')' expected but %1 found").arg(Describe()));
             v.items << ParseStringExpr();
+            size += v.items.last().size() + 1;
+            if (size > MaxDescriptionString) StringTooLong(FFault, v.pos);
           }
           Advance();
           return v;
@@ -362,11 +395,13 @@ class Parser {
   }
 
   QString ParseStringExpr() {
+    const Position start = Pos();
     QString text = FTok.text;
     Advance();
     while (IsSymbol("+")) {
       Advance();
       if (FTok.kind != Tok::String) FFault.At(Pos(), QStringLiteral("a string expected after '+'"));
+      if (text.size() + FTok.text.size() > MaxDescriptionString) StringTooLong(FFault, start);
       text += FTok.text;
       Advance();
     }
@@ -376,6 +411,7 @@ class Parser {
   Lexer FLexer;
   const Fault& FFault;
   Token FTok;
+  int FEntries = 0;
 };
 
 // ---- loading
@@ -661,10 +697,70 @@ class Loader {
 
 }  // namespace
 
+namespace {
+// Line and column of the character at index in text.
+Position PositionAt(QStringView text, qsizetype index) {
+  const QStringView before = text.left(index);
+  const qsizetype lineStart = before.lastIndexOf(QLatin1Char('\n')) + 1;
+  return {static_cast<int>(before.count(QLatin1Char('\n'))) + 1, static_cast<int>(index - lineStart) + 1};
+}
+
+[[noreturn]] void TooLarge(const Fault& fault, Position pos) {
+  fault.At(pos, QStringLiteral("the description is larger than the limit of %1 MiB").arg(MaxDescriptionSize >> 20));
+}
+
+// Offset of the first byte that is not part of well-formed UTF-8 (no overlong forms, no
+// surrogates, nothing above U+10FFFF), or -1.
+qsizetype FirstInvalidUtf8(QByteArrayView bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const qsizetype n = bytes.size();
+  for (qsizetype i = 0; i < n;) {
+    const unsigned char c = p[i];
+    int length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3;
+      if (c == 0xE0) low = 0xA0;
+      if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;
+    } else {
+      return i;
+    }
+    if (i + 1 >= n || p[i + 1] < low || p[i + 1] > high) return i;
+    for (int k = 2; k < length; ++k) {
+      if (i + k >= n || (p[i + k] & 0xC0) != 0x80) return i;
+    }
+    i += length;
+  }
+  return -1;
+}
+
+// Line and column (in characters, as the reader counts them) of the byte at offset, all
+// of whose preceding bytes are valid UTF-8.
+Position PositionAtByte(QByteArrayView bytes, qsizetype offset) {
+  const QByteArrayView before = bytes.first(offset);
+  const qsizetype lineStart = before.lastIndexOf('\n') + 1;
+  const int line = static_cast<int>(before.count('\n')) + 1;
+  return {line, static_cast<int>(QString::fromUtf8(before.sliced(lineStart)).size()) + 1};
+}
+}  // namespace
+
 void ReadComponentDescription(TComponent* root, const QString& text, const QString& sourceName,
                               const QString& baseDir) {
   const Fault fault(sourceName);
-  Parser parser(text, fault);
+  QStringView view(text);
+  if (view.startsWith(QChar(0xFEFF))) view = view.sliced(1);  // a byte-order mark
+  if (view.size() > MaxDescriptionSize) TooLarge(fault, PositionAt(view, MaxDescriptionSize));
+  const QString body = view.size() == text.size() ? text : view.toString();
+  Parser parser(body, fault);
   const std::unique_ptr<Entry> tree = parser.ParseFile();
   Loader(root, fault, baseDir).Load(*tree);
 }
@@ -674,10 +770,30 @@ void ReadComponentDescriptionFile(TComponent* root, const QString& path) {
   if (!file.open(QIODevice::ReadOnly)) {
     throw EReadError(QStringLiteral("Cannot read the description %1: %2").arg(path, file.errorString()));
   }
-  const QByteArray bytes = file.readAll();
-  const QString text = QString::fromUtf8(bytes);
-  if (text.toUtf8() != bytes) {
-    throw EReadError(QStringLiteral("The description %1 is not valid UTF-8 text").arg(path));
+  const QString sourceName = QFileInfo(path).fileName();
+  const Fault fault(sourceName);
+  // Never more than the limit and a little, a piece at a time: a file may be endless, and
+  // asking for the whole limit at once would take that much memory for every file.
+  QByteArray data;
+  while (data.size() <= MaxDescriptionSize + 3) {
+    const QByteArray piece = file.read(64 * 1024);
+    if (piece.isEmpty()) break;
+    data += piece;
   }
-  ReadComponentDescription(root, text, QFileInfo(path).fileName(), QFileInfo(path).absolutePath());
+  QByteArrayView bytes(data);
+  if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
+  if (bytes.size() > MaxDescriptionSize) {
+    // The place where the limit is crossed, counted on the valid part before it.
+    QByteArrayView head = bytes.first(MaxDescriptionSize);
+    const qsizetype bad = FirstInvalidUtf8(head);
+    if (bad >= 0) head = head.first(bad);
+    TooLarge(fault, PositionAtByte(head, head.size()));
+  }
+  if (const qsizetype bad = FirstInvalidUtf8(bytes); bad >= 0) {
+    const QString byte = QString::number(static_cast<unsigned char>(bytes[bad]), 16).toUpper();
+    fault.At(PositionAtByte(bytes, bad), QStringLiteral("not valid UTF-8 text (byte $%1)").arg(byte));
+  }
+  QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+  const QString text = decode(bytes);
+  ReadComponentDescription(root, text, sourceName, QFileInfo(path).absolutePath());
 }

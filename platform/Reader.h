@@ -20,13 +20,25 @@
 // handlers are bound by name to the root's published slots; then every component's
 // Loaded runs. The root's own OnCreate is left to its creator.
 //
-// Any fault throws EReadError naming the source, line and column.
+// Any fault throws EReadError naming the source, line and column. A text from elsewhere may be
+// hostile: nesting and sizes have limits far above any real description, so that no text can
+// exhaust the stack or the memory, and reading takes time in proportion to the text's size.
 #pragma once
 
 #include "Component.h"
+
+// Entries nested in each other, the root included.
+constexpr int MaxDescriptionDepth = 256;
+// Entries in the whole text, the root included: each costs a few KiB once built.
+constexpr int MaxDescriptionEntries = 32768;
+// The whole text: bytes of a file, characters of a text given as a string.
+constexpr qsizetype MaxDescriptionSize = 32 * 1024 * 1024;
+// One string value, its joined pieces included; a string list counts one more per line.
+constexpr qsizetype MaxDescriptionString = 4 * 1024 * 1024;
 
 // Reads text into root. File records ("from 'name'") are looked up in baseDir.
 void ReadComponentDescription(TComponent* root, const QString& text, const QString& sourceName,
                               const QString& baseDir);
 // Reads the description file at path (a resource path such as ":/assets/TMAINFORM" works).
+// The file is UTF-8 text, with or without a byte-order mark.
 void ReadComponentDescriptionFile(TComponent* root, const QString& path);

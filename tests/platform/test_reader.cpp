@@ -149,4 +149,31 @@ TEST(Reader, AFailedReadLeavesNothingBehind) {
   EXPECT_FALSE(form.Showing());
 }
 
+// Names are found through an index: it must follow renames, removals and changes of owner.
+TEST(Components, FindComponentFollowsRenamesRemovalsAndOwners) {
+  TComponent owner(nullptr), other(nullptr);
+  auto* a = new TComponent(&owner);
+  a->SetName(QStringLiteral("Alpha"));
+  EXPECT_EQ(owner.FindComponent(QStringLiteral("aLPHA")), a);
+  a->SetName(QStringLiteral("Beta"));
+  EXPECT_EQ(owner.FindComponent(QStringLiteral("Alpha")), nullptr);
+  EXPECT_EQ(owner.FindComponent(QStringLiteral("beta")), a);
+  a->SetName(QString());
+  EXPECT_EQ(owner.FindComponent(QStringLiteral("Beta")), nullptr);
+  a->SetName(QStringLiteral("Beta"));
+
+  // A component of the same name arriving from another owner: the first one stays found,
+  // and the newcomer once the first has gone.
+  auto* b = new TComponent(&other);
+  b->SetName(QStringLiteral("BETA"));
+  owner.InsertComponent(b);
+  EXPECT_EQ(other.FindComponent(QStringLiteral("Beta")), nullptr);
+  EXPECT_EQ(owner.FindComponent(QStringLiteral("Beta")), a);
+  delete a;
+  EXPECT_EQ(owner.FindComponent(QStringLiteral("Beta")), b);
+  delete b;
+  EXPECT_EQ(owner.FindComponent(QStringLiteral("Beta")), nullptr);
+  EXPECT_EQ(owner.ComponentCount(), 0);
+}
+
 #include "test_reader.moc"
