@@ -11,11 +11,15 @@
 #include "Controls.h"
 #include "GuideTypes.h"
 
+#include <QPointer>
+
 #include <memory>
+#include <vector>
 
 class TRadioPanel;
 class TPopupForm;
 class TMainMenu;
+class TMenuItem;
 Q_MOC_INCLUDE("RadioPanel.h")
 
 class TBoardHighlight : public TGraphicControl {
@@ -101,6 +105,12 @@ class TBoardHighlight : public TGraphicControl {
   // The linked group: same parent board image, equal Title and HighlightType.
   bool LinkedWith(const TBoardHighlight* other) const;
   bool OnBoardImage() const;
+  // The linked members among the parent's children, in child order, taken before acting
+  // on them; empty when the parent is not a board image.
+  std::vector<QPointer<TBoardHighlight>> LinkedMembers(bool includeSelf);
+  // The menu side's helpers (HighlightMenu.cpp).
+  TMenuItem* FindMenuEntry() const;
+  TMenuItem* NewMenuItem(const QString& caption, const QString& nameBase) const;
 
   std::unique_ptr<TBitmap> FIdleImage;
   std::unique_ptr<TBitmap> FFocusImage;
