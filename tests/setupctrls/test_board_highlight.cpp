@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+// Readable failures: strings as text, not as arrays of 16-bit units.
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 struct Rgb {
@@ -84,7 +87,7 @@ TEST(BoardHighlight, NewHighlightIsAYellow65SquareWithPopup) {
 // The ring over plain photographs, as the three images are built at the first paint from
 // what the board image paints beneath the highlight.
 TEST(BoardHighlight, RingValuesOverPlainPhotographs) {
-  const QColor black(0, 0, 0), white(255, 255, 255), grey(128, 128, 128);
+  const QColor black(0, 0, 0), white(255, 255, 255), grey(128, 128, 128), grey130(130, 130, 130);
   enum Which { Idle, Lit, Focus };
   const struct {
     const char* name;
@@ -114,6 +117,8 @@ TEST(BoardHighlight, RingValuesOverPlainPhotographs) {
       {"grey focus crest", &grey, htOptions, Focus, 60, 32, {255, 255, 255}},
       {"grey calibration idle crest", &grey, htCalibration, Idle, 32, 60, {192, 64, 64}},
       {"grey rim", &grey, htOptions, Idle, 64, 32, {128, 128, 128}},
+      // 65 + 127.5 = 192.5: a half goes to the even neighbour.
+      {"half to even", &grey130, htOptions, Lit, 60, 32, {65, 65, 192}},
   };
   for (const auto& c : cases) {
     Board board(c.photo);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+// Readable failures: strings as text, not as arrays of 16-bit units.
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 QStringList Captions(TMenuItem* item) {
