@@ -40,11 +40,14 @@ bool IsIdentifier(const QString& s) {
   return std::all_of(s.begin() + 1, s.end(), IsIdentChar);
 }
 
-// One channel blended towards the ring colour, rounded half to even (the default rounding
-// mode) and kept in a byte.
+// One channel blended towards the ring colour, rounded half to even and kept in a byte.
+// Adding and taking away 2^23 rounds a float in [0, 2^23) to an integer in the default
+// rounding mode, exactly as std::nearbyint does there, without a library call per channel.
 inline uchar Blend(float b, uchar pixel, float a, uchar ring) {
-  const float v = std::nearbyint(b * static_cast<float>(pixel) + a * static_cast<float>(ring));
-  return static_cast<uchar>(std::clamp(v, 0.0f, 255.0f));
+  constexpr float kRound = 8388608.0f;
+  const float blended =
+      std::clamp(b * static_cast<float>(pixel) + a * static_cast<float>(ring), 0.0f, 255.0f);
+  return static_cast<uchar>((blended + kRound) - kRound);
 }
 
 }  // namespace
@@ -119,8 +122,18 @@ QString TBoardHighlight::MakeIdentifier(const QString& value) {
 }
 
 void TBoardHighlight::RenderRing(TBitmap& image, float strength, TColor color, bool whiteCore) {
-  const int maxX = image.Width() - 1;
-  const int maxY = image.Height() - 1;
+  RenderRings({{&image, strength, whiteCore}}, color);
+}
+
+void TBoardHighlight::RenderRings(const std::vector<RingPass>& passes, TColor color) {
+  if (passes.empty()) return;
+  const int width = passes.front().image->Width();
+  const int height = passes.front().image->Height();
+  for (const RingPass& pass : passes) {
+    if (pass.image->Width() != width || pass.image->Height() != height) return;
+  }
+  const int maxX = width - 1;
+  const int maxY = height - 1;
   // One pixel wide or high has no ellipse to normalise against: the photograph stays as is.
   if (maxX <= 0 || maxY <= 0) return;
   const uchar ringR = color & 0xFF;
@@ -128,32 +141,37 @@ void TBoardHighlight::RenderRing(TBitmap& image, float strength, TColor color, b
   const uchar ringB = (color >> 16) & 0xFF;
   const float sx = 2.0f / static_cast<float>(maxX);
   const float sy = 2.0f / static_cast<float>(maxY);
+  std::vector<float> uu(width);
+  for (int x = 0; x <= maxX; ++x) {
+    const float u = static_cast<float>(x) * sx - 1.0f;
+    uu[x] = u * u;
+  }
+  std::vector<uchar*> rows(passes.size());
   for (int y = 0; y <= maxY; ++y) {
-    uchar* row = image.ScanLine(y);
+    for (size_t i = 0; i < passes.size(); ++i) rows[i] = passes[i].image->ScanLine(y);
     const float v = static_cast<float>(y) * sy - 1.0f;
+    const float vv = v * v;
     for (int x = 0; x <= maxX; ++x) {
-      const float u = static_cast<float>(x) * sx - 1.0f;
-      const float d = u * u + v * v;
+      const float d = uu[x] + vv;
       if (d >= 1.0f) continue;
-      uchar* px = row + 4 * x;  // blue, green, red, unused
-      float w;
-      if (d < 0.5929f) {
-        w = 0.16f;
-      } else {
-        w = 1.0f - 8.0f * std::fabs(std::sqrt(d) - 0.875f);
-        if (whiteCore) {
+      const bool flat = d < 0.5929f;
+      const float weight = flat ? 0.16f : 1.0f - 8.0f * std::fabs(std::sqrt(d) - 0.875f);
+      for (size_t i = 0; i < passes.size(); ++i) {
+        uchar* px = rows[i] + 4 * x;  // blue, green, red, unused
+        float w = weight;
+        if (passes[i].whiteCore && !flat) {
           w = 2.0f * w;
           if (w > 1.0f) {
             px[0] = px[1] = px[2] = 255;
             w = 2.0f - w;
           }
         }
+        const float a = w * passes[i].strength;
+        const float b = 1.0f - a;
+        px[0] = Blend(b, px[0], a, ringB);
+        px[1] = Blend(b, px[1], a, ringG);
+        px[2] = Blend(b, px[2], a, ringR);
       }
-      const float a = w * strength;
-      const float b = 1.0f - a;
-      px[0] = Blend(b, px[0], a, ringB);
-      px[1] = Blend(b, px[1], a, ringG);
-      px[2] = Blend(b, px[2], a, ringR);
     }
   }
 }
@@ -183,9 +201,10 @@ void TBoardHighlight::BuildImages() {
   }
   FFocusImage->Assign(FIdleImage.get());
   FLitImage->Assign(FIdleImage.get());
-  RenderRing(*FIdleImage, FIdleStrength, FRingColor, false);
-  RenderRing(*FFocusImage, FFocusStrength, FRingColor, true);
-  RenderRing(*FLitImage, FLitStrength, FRingColor, false);
+  RenderRings({{FIdleImage.get(), FIdleStrength, false},
+               {FFocusImage.get(), FFocusStrength, true},
+               {FLitImage.get(), FLitStrength, false}},
+              FRingColor);
 }
 
 void TBoardHighlight::Prepare() {

@@ -101,6 +101,14 @@ class TBoardHighlight : public TGraphicControl {
  private:
   friend class TPopupForm;
   void BuildImages();
+  // One ring blended into several images of the same size in a single pass: the geometry
+  // and weight of a pixel are worked out once for all of them.
+  struct RingPass {
+    TBitmap* image;
+    float strength;
+    bool whiteCore;
+  };
+  static void RenderRings(const std::vector<RingPass>& passes, TColor color);
   void Prepare();
   // The linked group: same parent board image, equal Title and HighlightType.
   bool LinkedWith(const TBoardHighlight* other) const;

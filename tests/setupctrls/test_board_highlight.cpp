@@ -186,6 +186,55 @@ TEST(BoardHighlight, NonSquareRingScalesWithEachAxis) {
   EXPECT_EQ(PixelOf(image.get(), 224, 32), (Rgb{0, 0, 0})) << "rim";
 }
 
+// The rules followed literally, one image at a time, with the library's rounding: the
+// shared-pass renderer must give the same bytes everywhere.
+static void ReferenceRing(QImage& image, float strength, TColor color, bool whiteCore) {
+  const int maxX = image.width() - 1, maxY = image.height() - 1;
+  const float sx = 2.0f / static_cast<float>(maxX), sy = 2.0f / static_cast<float>(maxY);
+  const float ring[3] = {float(color & 0xFF), float((color >> 8) & 0xFF), float((color >> 16) & 0xFF)};
+  for (int y = 0; y <= maxY; ++y) {
+    for (int x = 0; x <= maxX; ++x) {
+      const float u = static_cast<float>(x) * sx - 1.0f, v = static_cast<float>(y) * sy - 1.0f;
+      const float d = u * u + v * v;
+      if (d >= 1.0f) continue;
+      QRgb p = image.pixel(x, y);
+      float w = d < 0.5929f ? 0.16f : 1.0f - 8.0f * std::fabs(std::sqrt(d) - 0.875f);
+      if (whiteCore && d >= 0.5929f) {
+        w = 2.0f * w;
+        if (w > 1.0f) {
+          p = qRgb(255, 255, 255);
+          w = 2.0f - w;
+        }
+      }
+      const float a = w * strength, b = 1.0f - a;
+      const int c[3] = {qRed(p), qGreen(p), qBlue(p)};
+      int out[3];
+      for (int i = 0; i < 3; ++i) out[i] = static_cast<int>(std::nearbyint(b * float(c[i]) + a * ring[i]));
+      image.setPixel(x, y, qRgb(out[0], out[1], out[2]));
+    }
+  }
+}
+
+TEST(BoardHighlight, RingMatchesTheRulesByteForByte) {
+  const struct {
+    int w, h;
+  } sizes[] = {{65, 65}, {449, 33}, {7, 5}, {2, 2}, {109, 81}};
+  const struct {
+    float strength;
+    TColor color;
+    bool whiteCore;
+  } looks[] = {{0.25f, clBlue, false}, {0.5f, clYellow, false}, {0.75f, clRed, false}, {1.0f, clYellow, true}, {1.0f, clBlue, true}};
+  for (const auto& s : sizes) {
+    for (const auto& l : looks) {
+      auto image = Photo(s.w, s.h);
+      QImage expected = image->Image().copy();
+      ReferenceRing(expected, l.strength, l.color, l.whiteCore);
+      TBoardHighlight::RenderRing(*image, l.strength, l.color, l.whiteCore);
+      ASSERT_EQ(image->Image(), expected) << s.w << "x" << s.h << " strength " << l.strength << " white core " << l.whiteCore;
+    }
+  }
+}
+
 // One pixel across has no ellipse to normalise against (a division by zero): such an image
 // is left as the photograph, and a highlight of no size has nothing to draw.
 TEST(BoardHighlight, DegenerateSizesLeaveThePhotographUnchanged) {
