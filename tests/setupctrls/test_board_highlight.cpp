@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 // Readable failures: strings as text, not as arrays of 16-bit units.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+static void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -24,7 +26,9 @@ Rgb PixelOf(const QImage& image, int x, int y) {
   const QRgb p = image.pixel(x, y);
   return {qRed(p), qGreen(p), qBlue(p)};
 }
-Rgb PixelOf(TBitmap* bitmap, int x, int y) { return PixelOf(bitmap->Image(), x, y); }
+Rgb PixelOf(TBitmap* bitmap, int x, int y) {
+  return PixelOf(bitmap->Image(), x, y);
+}
 
 // A photograph whose every pixel tells where it is, or one of a single colour.
 std::unique_ptr<TBitmap> Photo(int w, int h, const QColor* uniform = nullptr) {
@@ -125,7 +129,9 @@ TEST(BoardHighlight, RingValuesOverPlainPhotographs) {
     TBoardHighlight* h = board.Add(QStringLiteral("Ring"), c.type);
     board.ShowAndSettle();
     ASSERT_TRUE(h->Prepared()) << c.name;
-    TBitmap* image = c.which == Idle ? h->IdleImage() : c.which == Lit ? h->LitImage() : h->FocusImage();
+    TBitmap* image = c.which == Idle  ? h->IdleImage()
+                     : c.which == Lit ? h->LitImage()
+                                      : h->FocusImage();
     ASSERT_EQ(image->Width(), 65) << c.name;
     ASSERT_EQ(image->Height(), 65) << c.name;
     EXPECT_EQ(PixelOf(image, c.x, c.y), c.expected) << c.name;
@@ -157,8 +163,10 @@ TEST(BoardHighlight, PaintShowsTheImageOfTheLitAndActivePair) {
                {false, true, h->LitImage()},
                {true, true, h->FocusImage()}};
   for (const auto& c : cases) {
-    if (c.lit) h->Perform(CM_MOUSEENTER, 0, 0);
-    else h->Unlight();
+    if (c.lit)
+      h->Perform(CM_MOUSEENTER, 0, 0);
+    else
+      h->Unlight();
     h->SetPopupActive(c.active, false);
     ASSERT_EQ(h->Lit(), c.lit);
     const QImage shown = board.image->NativeWindow()->grab().toImage();
@@ -191,7 +199,8 @@ TEST(BoardHighlight, NonSquareRingScalesWithEachAxis) {
 static void ReferenceRing(QImage& image, float strength, TColor color, bool whiteCore) {
   const int maxX = image.width() - 1, maxY = image.height() - 1;
   const float sx = 2.0f / static_cast<float>(maxX), sy = 2.0f / static_cast<float>(maxY);
-  const float ring[3] = {float(color & 0xFF), float((color >> 8) & 0xFF), float((color >> 16) & 0xFF)};
+  const float ring[3] = {float(color & 0xFF), float((color >> 8) & 0xFF),
+                         float((color >> 16) & 0xFF)};
   for (int y = 0; y <= maxY; ++y) {
     for (int x = 0; x <= maxX; ++x) {
       const float u = static_cast<float>(x) * sx - 1.0f, v = static_cast<float>(y) * sy - 1.0f;
@@ -209,28 +218,32 @@ static void ReferenceRing(QImage& image, float strength, TColor color, bool whit
       const float a = w * strength, b = 1.0f - a;
       const int c[3] = {qRed(p), qGreen(p), qBlue(p)};
       int out[3];
-      for (int i = 0; i < 3; ++i) out[i] = static_cast<int>(std::nearbyint(b * float(c[i]) + a * ring[i]));
+      for (int i = 0; i < 3; ++i)
+        out[i] = static_cast<int>(std::nearbyint(b * float(c[i]) + a * ring[i]));
       image.setPixel(x, y, qRgb(out[0], out[1], out[2]));
     }
   }
 }
 
 TEST(BoardHighlight, RingMatchesTheRulesByteForByte) {
-  const struct {
-    int w, h;
-  } sizes[] = {{65, 65}, {449, 33}, {7, 5}, {2, 2}, {109, 81}};
+  const struct { int w, h; } sizes[] = {{65, 65}, {449, 33}, {7, 5}, {2, 2}, {109, 81}};
   const struct {
     float strength;
     TColor color;
     bool whiteCore;
-  } looks[] = {{0.25f, clBlue, false}, {0.5f, clYellow, false}, {0.75f, clRed, false}, {1.0f, clYellow, true}, {1.0f, clBlue, true}};
+  } looks[] = {{0.25f, clBlue, false},
+               {0.5f, clYellow, false},
+               {0.75f, clRed, false},
+               {1.0f, clYellow, true},
+               {1.0f, clBlue, true}};
   for (const auto& s : sizes) {
     for (const auto& l : looks) {
       auto image = Photo(s.w, s.h);
       QImage expected = image->Image().copy();
       ReferenceRing(expected, l.strength, l.color, l.whiteCore);
       TBoardHighlight::RenderRing(*image, l.strength, l.color, l.whiteCore);
-      ASSERT_EQ(image->Image(), expected) << s.w << "x" << s.h << " strength " << l.strength << " white core " << l.whiteCore;
+      ASSERT_EQ(image->Image(), expected)
+          << s.w << "x" << s.h << " strength " << l.strength << " white core " << l.whiteCore;
     }
   }
 }
@@ -239,15 +252,14 @@ TEST(BoardHighlight, RingMatchesTheRulesByteForByte) {
 // is left as the photograph, and a highlight of no size has nothing to draw.
 TEST(BoardHighlight, DegenerateSizesLeaveThePhotographUnchanged) {
   const QColor grey(128, 128, 128);
-  const struct {
-    int w, h;
-  } sizes[] = {{1, 65}, {65, 1}, {1, 1}};
+  const struct { int w, h; } sizes[] = {{1, 65}, {65, 1}, {1, 1}};
   for (const auto& s : sizes) {
     auto image = Photo(s.w, s.h, &grey);
     TBoardHighlight::RenderRing(*image, 1.0f, clYellow, true);
     for (int y = 0; y < s.h; ++y)
       for (int x = 0; x < s.w; ++x)
-        ASSERT_EQ(PixelOf(image.get(), x, y), (Rgb{128, 128, 128})) << s.w << "x" << s.h << " at " << x << "," << y;
+        ASSERT_EQ(PixelOf(image.get(), x, y), (Rgb{128, 128, 128}))
+            << s.w << "x" << s.h << " at " << x << "," << y;
   }
   TBitmap empty;
   TBoardHighlight::RenderRing(empty, 1.0f, clYellow, true);
@@ -266,7 +278,8 @@ TEST(BoardHighlight, DegenerateSizesLeaveThePhotographUnchanged) {
     none->PaintTo(painter);
   }
   EXPECT_TRUE(none->Prepared());
-  EXPECT_TRUE(none->IdleImage()->Empty() && none->LitImage()->Empty() && none->FocusImage()->Empty());
+  EXPECT_TRUE(none->IdleImage()->Empty() && none->LitImage()->Empty() &&
+              none->FocusImage()->Empty());
   EXPECT_EQ(PixelOf(surface, 0, 0), (Rgb{0, 0, 0}));
 }
 
@@ -291,8 +304,10 @@ TEST(BoardHighlight, TitleGivesPlainTitleAndIdentifier) {
     h.SetTitle(QString::fromUtf8(c.title));
     EXPECT_EQ(h.PlainTitle(), QString::fromUtf8(c.plain)) << c.title;
     EXPECT_EQ(h.TitleIdent(), QString::fromUtf8(c.ident)) << c.title;
-    EXPECT_EQ(TBoardHighlight::StripAmpersands(QString::fromUtf8(c.title)), QString::fromUtf8(c.plain));
-    EXPECT_EQ(TBoardHighlight::MakeIdentifier(QString::fromUtf8(c.title)), QString::fromUtf8(c.ident));
+    EXPECT_EQ(TBoardHighlight::StripAmpersands(QString::fromUtf8(c.title)),
+              QString::fromUtf8(c.plain));
+    EXPECT_EQ(TBoardHighlight::MakeIdentifier(QString::fromUtf8(c.title)),
+              QString::fromUtf8(c.ident));
   }
 }
 

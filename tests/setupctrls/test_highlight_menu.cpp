@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 // Readable failures: strings as text, not as arrays of 16-bit units.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+static void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -28,7 +30,7 @@ TMenuItem* TopItem(TMainMenu* menu, const char* caption) {
 }
 
 std::vector<TBoardHighlight*> Highlights(TMainForm& form) {
-  return {form.PullHighlight,  form.USBHighlight, form.DataHighlight0,
+  return {form.PullHighlight,  form.USBHighlight,  form.DataHighlight0,
           form.DataHighlight1, form.DataHighlight, form.LedHighlight};
 }
 
@@ -76,7 +78,8 @@ TEST_F(HighlightMenuTest, ATakenNameGivesTheNextNumber) {
   auto* taken3 = new TMenuItem(&form);
   taken3->SetName(QStringLiteral("DigitalConnector2"));
   ShowAndSettle(form);
-  EXPECT_EQ(Names(form.MainMenu1->Items()), (QStringList{"File1", "Settings2", "Options1", "Help1"}));
+  EXPECT_EQ(Names(form.MainMenu1->Items()),
+            (QStringList{"File1", "Settings2", "Options1", "Help1"}));
   EXPECT_EQ(Names(TopItem(form.MainMenu1, "&Options")),
             (QStringList{"USBConnector1", "DigitalConnector3", "LEDLight1"}));
   EXPECT_EQ(Names(TopItem(form.MainMenu1, "&Settings")), (QStringList{"PullUpConfiguration1"}));
@@ -96,7 +99,10 @@ TEST(HighlightMenu, CategoriesAreInsertedInTheirFixedPlaces) {
        {htOptions, htCalibration, htSettings},
        {"&File", "&Settings", "&Calibration", "&Options", "&Help"}},
       {"no help menu", {"&File"}, {htOptions, htSettings}, {"&File", "&Settings", "&Options"}},
-      {"items after help", {"&Help", "&File"}, {htCalibration, htOptions}, {"&Calibration", "&Options", "&Help", "&File"}},
+      {"items after help",
+       {"&Help", "&File"},
+       {htCalibration, htOptions},
+       {"&Calibration", "&Options", "&Help", "&File"}},
   };
   for (const auto& c : cases) {
     TForm form(nullptr);
@@ -187,7 +193,8 @@ TEST_F(HighlightMenuTest, TitleOrTypeChangedAfterTheFirstPaintChangesNeitherRing
   EXPECT_EQ(Names(TopItem(form.MainMenu1, "&Options")), options);
   // The lookups by the new title find no entry.
   pull->SetMenuCheck(true);
-  for (TMenuItem* menu : {TopItem(form.MainMenu1, "&Settings"), TopItem(form.MainMenu1, "&Options")})
+  for (TMenuItem* menu :
+       {TopItem(form.MainMenu1, "&Settings"), TopItem(form.MainMenu1, "&Options")})
     for (int i = 0; i < menu->Count(); ++i) EXPECT_FALSE(menu->Items(i)->Checked());
 }
 
@@ -219,15 +226,20 @@ TEST_F(HighlightMenuTest, EntriesAndPreviousNextLightTheTargetGroupWithWrapAroun
   } steps[] = {
       {"Next from the last wraps to the first", form.LedHighlight, true, {"USBHighlight"}},
       {"Previous from the first wraps to the last", form.USBHighlight, false, {"LedHighlight"}},
-      {"Next from the first", form.USBHighlight, true, {"DataHighlight0", "DataHighlight1", "DataHighlight"}},
+      {"Next from the first",
+       form.USBHighlight,
+       true,
+       {"DataHighlight0", "DataHighlight1", "DataHighlight"}},
       {"Previous from a member of the middle group", form.DataHighlight, false, {"USBHighlight"}},
       {"a category of one entry opens itself", form.PullHighlight, true, {"PullHighlight"}},
       {"Previous in a category of one", form.PullHighlight, false, {"PullHighlight"}},
   };
   for (const auto& s : steps) {
     unlightAll();
-    if (s.next) s.from->NextClick(nullptr);
-    else s.from->PreviousClick(nullptr);
+    if (s.next)
+      s.from->NextClick(nullptr);
+    else
+      s.from->PreviousClick(nullptr);
     EXPECT_EQ(lit(), s.lit) << s.name;
   }
   // Done without a popup has nothing to close.
