@@ -221,8 +221,10 @@ void TBoardHighlight::Paint() {
   if (IsDesigning()) {
     BuildImages();
   } else if (!FPrepared) {
-    Prepare();
+    // Marked first: should the menu entry fail, the failure is reported once, not at every
+    // paint.
     FPrepared = true;
+    Prepare();
   }
   TBitmap* image = FIdleImage.get();
   if (FLit && FPopupActive) {

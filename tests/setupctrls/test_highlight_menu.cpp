@@ -242,6 +242,11 @@ TEST_F(HighlightMenuTest, EntriesAndPreviousNextLightTheTargetGroupWithWrapAroun
       s.from->PreviousClick(nullptr);
     EXPECT_EQ(lit(), s.lit) << s.name;
   }
+  // A checked entry closes the group's popups; with none built it has nothing to open either.
+  unlightAll();
+  form.DataHighlight1->SetMenuCheck(true);
+  options->Items(1)->Click();
+  EXPECT_TRUE(lit().isEmpty());
   // Done without a popup has nothing to close.
   unlightAll();
   form.LedHighlight->DoneClick(nullptr);
