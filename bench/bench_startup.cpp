@@ -1,6 +1,7 @@
 // Start-up costs side by side with a baseline in one run: decoding the photograph with
-// our libjpeg reader against Qt's own JPEG reader, and building the whole main window
-// from its description (which includes one decode).
+// our libjpeg reader against Qt's own JPEG reader, building the whole main window
+// from its description (which includes one decode), and the six highlights' first paint,
+// which renders their ring images, against painting the bare photograph.
 //   cmake -S . -B build -DSETUP_BUILD_BENCH=ON && cmake --build build -j2 --target bench_startup
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_startup
 #include "Jpeg.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +41,47 @@ void BuildMainWindow(benchmark::State& state) {
   }
 }
 BENCHMARK(BuildMainWindow)->Unit(benchmark::kMillisecond);
+// The six highlights as the description places them, each new one painted once over the
+// photograph: that first paint builds its three ring images.
+void PrepareSixHighlights(benchmark::State& state) {
+  TMainForm form(nullptr);
+  TBoardImage* board = form.BoardImage1;
+  std::vector<TBoardHighlight*> described;
+  for (int i = 0; i < board->ControlCount(); ++i)
+    if (auto* h = qobject_cast<TBoardHighlight*>(board->Controls(i))) described.push_back(h);
+  QImage surface(board->Width(), board->Height(), QImage::Format_RGB32);
+  QPainter painter(&surface);
+  for (auto _ : state) {
+    for (TBoardHighlight* d : described) {
+      TBoardHighlight h(nullptr);
+      h.SetHighlightType(d->HighlightType());
+      h.SetCreatePopup(false);
+      h.SetBounds(d->Left(), d->Top(), d->Width(), d->Height());
+      h.SetParent(board);
+      painter.save();
+      painter.translate(d->Left(), d->Top());
+      h.PaintTo(painter);
+      painter.restore();
+      benchmark::DoNotOptimize(h.FocusImage());
+      h.SetParent(nullptr);
+    }
+  }
+  state.counters["highlights"] = static_cast<double>(described.size());
+}
+BENCHMARK(PrepareSixHighlights)->Unit(benchmark::kMillisecond);
+
+void PaintBarePhotographBaseline(benchmark::State& state) {
+  TMainForm form(nullptr);
+  TBoardImage* board = form.BoardImage1;
+  QImage surface(board->Width(), board->Height(), QImage::Format_RGB32);
+  QPainter painter(&surface);
+  TCanvas canvas(&painter);
+  for (auto _ : state) {
+    canvas.StretchDraw(board->PictureRect(), board->Picture()->Graphic());
+    benchmark::DoNotOptimize(surface.constBits());
+  }
+}
+BENCHMARK(PaintBarePhotographBaseline)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -11,11 +11,15 @@
 #include "Controls.h"
 #include "GuideTypes.h"
 
+#include <QPointer>
+
 #include <memory>
+#include <vector>
 
 class TRadioPanel;
 class TPopupForm;
 class TMainMenu;
+class TMenuItem;
 Q_MOC_INCLUDE("RadioPanel.h")
 
 class TBoardHighlight : public TGraphicControl {
@@ -97,10 +101,24 @@ class TBoardHighlight : public TGraphicControl {
  private:
   friend class TPopupForm;
   void BuildImages();
+  // One ring blended into several images of the same size in a single pass: the geometry
+  // and weight of a pixel are worked out once for all of them.
+  struct RingPass {
+    TBitmap* image;
+    float strength;
+    bool whiteCore;
+  };
+  static void RenderRings(const std::vector<RingPass>& passes, TColor color);
   void Prepare();
   // The linked group: same parent board image, equal Title and HighlightType.
   bool LinkedWith(const TBoardHighlight* other) const;
   bool OnBoardImage() const;
+  // The linked members among the parent's children, in child order, taken before acting
+  // on them; empty when the parent is not a board image.
+  std::vector<QPointer<TBoardHighlight>> LinkedMembers(bool includeSelf);
+  // The menu side's helpers (HighlightMenu.cpp).
+  TMenuItem* FindMenuEntry() const;
+  TMenuItem* NewMenuItem(const QString& caption, const QString& nameBase) const;
 
   std::unique_ptr<TBitmap> FIdleImage;
   std::unique_ptr<TBitmap> FFocusImage;
