@@ -17,6 +17,14 @@ std::map<int, QMargins>& KnownExtents() {
   return known;
 }
 
+// The frame last measured on any window: a closer guess for a window of a new kind than no
+// frame at all, which would let a minimum outer size eat into the inside once the real frame
+// arrives.
+QMargins& LastExtents() {
+  static QMargins last;
+  return last;
+}
+
 int Kind(Qt::WindowFlags flags) {
   return static_cast<int>(flags & (Qt::WindowType_Mask | Qt::FramelessWindowHint));
 }
@@ -27,12 +35,13 @@ TFormFrame::TFormFrame(TForm* form) : FForm(form) {}
 void TFormFrame::SetExtents(const QMargins& value) {
   FExtents = value;
   KnownExtents()[Kind(windowFlags())] = value;
+  if (!value.isNull()) LastExtents() = value;
 }
 
 void TFormFrame::EstimateExtents() {
   if (isVisible()) return;
   const auto it = KnownExtents().find(Kind(windowFlags()));
-  FExtents = it == KnownExtents().end() ? QMargins() : it->second;
+  FExtents = it == KnownExtents().end() ? LastExtents() : it->second;
 }
 
 QMargins TFormFrame::MeasuredExtents() const {
