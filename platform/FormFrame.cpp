@@ -17,9 +17,8 @@ std::map<int, QMargins>& KnownExtents() {
   return known;
 }
 
-// The frame last measured on any window: a closer guess for a window of a new kind than no
-// frame at all, which would let a minimum outer size eat into the inside once the real frame
-// arrives.
+// The frame last measured on a window with side borders: a closer guess for a window of a new
+// kind than no frame at all. A maximized window's frame, without side borders, is no guess.
 QMargins& LastExtents() {
   static QMargins last;
   return last;
@@ -35,7 +34,7 @@ TFormFrame::TFormFrame(TForm* form) : FForm(form) {}
 void TFormFrame::SetExtents(const QMargins& value) {
   FExtents = value;
   KnownExtents()[Kind(windowFlags())] = value;
-  if (!value.isNull()) LastExtents() = value;
+  if (value.left() > 0 && value.right() > 0) LastExtents() = value;
 }
 
 void TFormFrame::EstimateExtents() {

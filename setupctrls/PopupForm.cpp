@@ -90,10 +90,14 @@ void TBoardHighlight::ShowPopup() {
   }
 
   popup->SetCaption(FPlainTitle);
-  // Only an enlargement touches the outer size: the inside set above stays as set while the
-  // window manager's frame finds its size.
-  if (popup->Width() < kMinWidth) popup->SetWidth(kMinWidth);
-  if (popup->Height() < kMinHeight) popup->SetHeight(kMinHeight);
+  // The outer minimum, reached through the inside: the inside is what the window keeps while
+  // the window manager's frame finds its size, so a frame guessed too small never shrinks it.
+  if (popup->Width() < kMinWidth) {
+    popup->SetClientWidth(kMinWidth - (popup->Width() - popup->ClientWidth()));
+  }
+  if (popup->Height() < kMinHeight) {
+    popup->SetClientHeight(kMinHeight - (popup->Height() - popup->ClientHeight()));
+  }
   popup->Constraints()->SetMinWidth(popup->Width());
   popup->Constraints()->SetMinHeight(popup->Height());
   popup->SetTag(tag);
