@@ -56,8 +56,13 @@ TRect OuterOf(const TForm* f) {
 TEST_F(PopupTest, PullPanelPopupHasItsWindowSettingsSizePlaceAndChildren) {
   TRadioPanel* panel = form->PullPanel;
   int activations = 0;
-  panel->SetOnActivate(
-      TNotifyEvent([&](TObject*) { ++activations; }, form, QStringLiteral("PanelOn")));
+  TObject* activatedSender = nullptr;
+  panel->SetOnActivate(TNotifyEvent(
+      [&](TObject* sender) {
+        ++activations;
+        activatedSender = sender;
+      },
+      form, QStringLiteral("PanelOn")));
   form->PullHighlight->ShowPopup();
   TPopupForm* popup = form->PullHighlight->Popup();
   ASSERT_NE(popup, nullptr);
@@ -91,6 +96,9 @@ TEST_F(PopupTest, PullPanelPopupHasItsWindowSettingsSizePlaceAndChildren) {
   EXPECT_TRUE(panel->FinalAnchorsApplied());
   ProcessEvents();
   EXPECT_TRUE(panel->Focused());
+  // The focus moving into the popup runs the panel's handler, with the popup as Sender.
+  EXPECT_EQ(activations, 1);
+  EXPECT_EQ(activatedSender, popup);
 
   const struct {
     const char* name;
