@@ -17,6 +17,13 @@ std::map<int, QMargins>& KnownExtents() {
   return known;
 }
 
+// The frame last measured on a window with side borders: a closer guess for a window of a new
+// kind than no frame at all. A maximized window's frame, without side borders, is no guess.
+QMargins& LastExtents() {
+  static QMargins last;
+  return last;
+}
+
 int Kind(Qt::WindowFlags flags) {
   return static_cast<int>(flags & (Qt::WindowType_Mask | Qt::FramelessWindowHint));
 }
@@ -27,12 +34,13 @@ TFormFrame::TFormFrame(TForm* form) : FForm(form) {}
 void TFormFrame::SetExtents(const QMargins& value) {
   FExtents = value;
   KnownExtents()[Kind(windowFlags())] = value;
+  if (value.left() > 0 && value.right() > 0) LastExtents() = value;
 }
 
 void TFormFrame::EstimateExtents() {
   if (isVisible()) return;
   const auto it = KnownExtents().find(Kind(windowFlags()));
-  FExtents = it == KnownExtents().end() ? QMargins() : it->second;
+  FExtents = it == KnownExtents().end() ? LastExtents() : it->second;
 }
 
 QMargins TFormFrame::MeasuredExtents() const {

@@ -96,3 +96,8 @@ void InstallMouseTracking() {
 void MouseControlDestroying(TControl* control) {
   if (gMouseControl == control) gMouseControl = nullptr;
 }
+
+TPoint GetCursorPos() {
+  const QPoint pos = QCursor::pos();
+  return {pos.x(), pos.y()};
+}

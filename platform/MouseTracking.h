@@ -22,3 +22,7 @@ void InstallMouseTracking();
 
 // A control going away: it is forgotten without a notification naming it.
 void MouseControlDestroying(TControl* control);
+
+struct TPoint;
+// The pointer's position on the screen.
+TPoint GetCursorPos();

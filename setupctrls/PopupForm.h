@@ -7,11 +7,14 @@
 #include "Forms.h"
 
 class TBoardHighlight;
+class TStatusBar;
 
 class TPopupForm : public TForm {
   Q_OBJECT
  public:
   explicit TPopupForm(TComponent* AOwner);
+
+  TStatusBar* PopupStatus = nullptr;
 
   TBoardHighlight* Highlight() const { return FHighlight; }
   // Set when the pointer went from the highlight straight into the popup: the popup then
@@ -19,8 +22,16 @@ class TPopupForm : public TForm {
   bool CloseOnLeave() const { return FCloseOnLeave; }
   void SetCloseOnLeave(bool value) { FCloseOnLeave = value; }
 
+  // The window's activation gives the highlight's group its focus look; the message is
+  // answered here and goes no further.
+  void WndProc(TMessage& message) override;
+  // Leaving the window's outer rectangle closes a popup entered from its highlight. Moves
+  // onto the popup's own children, and their leaves passed on to it, stay inside it.
+  void CMMouseLeave(TMessage& message) override;
+
  private:
   friend class TBoardHighlight;
+  void WMActivate(TMessage& message);
   TBoardHighlight* FHighlight = nullptr;
   bool FCloseOnLeave = false;
 };

@@ -1,5 +1,7 @@
 #include "SetupCtrls.h"
 
+#include "ComCtrls.h"
+#include "Memo.h"
 #include "Menus.h"
 #include "StdCtrls.h"
 
@@ -12,6 +14,8 @@ void RegisterSetupControls() {
   RegisterClass<TLabel>();
   RegisterClass<TRadioButton>();
   RegisterClass<TButton>();
+  RegisterClass<TMemo>();
+  RegisterClass<TStatusBar>();
   RegisterClass<TPanel>();
   RegisterClass<TMainMenu>();
   RegisterClass<TMenuItem>();

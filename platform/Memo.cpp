@@ -1,0 +1,68 @@
+#include "Memo.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner) {
+  auto* editor = new QPlainTextEdit;  // owned by the control's window (Qt parent)
+  SetInner(editor);
+  SetColor(clWindow);
+  SetBounds(0, 0, 185, 89);
+  SetTabStop(true);
+  SetWordWrap(true);
+  SetScrollBars(ssNone);
+  FontChanged();
+  ColorChanged();
+}
+
+QPlainTextEdit* TMemo::Editor() const {
+  return static_cast<QPlainTextEdit*>(Inner());
+}
+
+QStringList TMemo::Lines() const {
+  if (!Editor()) return {};
+  const QString text = Editor()->toPlainText();
+  if (text.isEmpty()) return {};
+  return text.split(QLatin1Char('\n'));
+}
+
+void TMemo::SetLines(const QStringList& value) {
+  if (Editor()) Editor()->setPlainText(value.join(QLatin1Char('\n')));
+}
+
+void TMemo::SetReadOnly(bool value) {
+  FReadOnly = value;
+  if (Editor()) Editor()->setReadOnly(value);
+}
+
+void TMemo::SetWordWrap(bool value) {
+  FWordWrap = value;
+  if (Editor()) {
+    Editor()->setLineWrapMode(value ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  }
+}
+
+void TMemo::SetScrollBars(TScrollStyle value) {
+  FScrollBars = value;
+  if (!Editor()) return;
+  const bool vertical = value == ssVertical || value == ssBoth;
+  const bool horizontal = value == ssHorizontal || value == ssBoth;
+  // A scroll bar asked for is always there, as the window system's edit box shows it.
+  Editor()->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  Editor()->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn
+                                                    : Qt::ScrollBarAlwaysOff);
+}
+
+void TMemo::FontChanged() {
+  TWinControl::FontChanged();
+  if (Editor()) Editor()->setFont(Font()->ToQFont());
+}
+
+void TMemo::ColorChanged() {
+  TWinControl::ColorChanged();
+  if (!Editor()) return;
+  QPalette palette = Editor()->palette();
+  palette.setColor(QPalette::Base, ColorToQColor(Color()));
+  palette.setColor(QPalette::Text, ColorToQColor(Font()->Color()));
+  Editor()->setPalette(palette);
+}
