@@ -19,6 +19,30 @@ TOLERANCE=6 # per channel: screen and reference are decoded by different libjpeg
 [[ -r $BOARD ]] || e2e_fail "board photograph not found: $BOARD"
 convert "$BOARD" -depth 8 "rgb:$E2E_WORK/board.rgb"
 
+# The highlights' rings are blended over the photograph inside their boxes: the photograph is
+# compared outside them. The boxes come from the description beside the photograph.
+DESCRIPTION=$(dirname "$BOARD")/MainForm.form
+mapfile -t RING_BOXES < <(awk '
+  /: TBoardHighlight/ { inside = 1; next }
+  inside && $1 == "Left" { l = $3 } inside && $1 == "Top" { t = $3 }
+  inside && $1 == "Width" { w = $3 } inside && $1 == "Height" { h = $3; print l, t, w, h; inside = 0 }
+' "$DESCRIPTION")
+((${#RING_BOXES[@]} > 0)) || e2e_fail "no highlight boxes found in $DESCRIPTION"
+in_ring_box() {
+  local box l t w h
+  for box in "${RING_BOXES[@]}"; do
+    read -r l t w h <<<"$box"
+    ((${1} >= l && ${1} < l + w && ${2} >= t && ${2} < t + h)) && return 0
+  done
+  return 1
+}
+ring_mask=()
+for box in "${RING_BOXES[@]}"; do
+  read -r l t w h <<<"$box"
+  ring_mask+=(-draw "rectangle $l,$t $((l + w - 1)),$((t + h - 1))")
+done
+convert "$BOARD" -fill black "${ring_mask[@]}" "$E2E_WORK/board-masked.png"
+
 e2e_launch "$EXE"
 e2e_wait_window
 e2e_log "window $WID"
@@ -112,6 +136,7 @@ check_photo() {
   local p px py got want
   for p in "${points[@]}"; do
     read -r px py <<<"$p"
+    in_ring_box "$px" "$py" && continue
     got=$(pixel $((photo_x + px)) $((photo_y + py)) "$raw" "$screen_w")
     want=$(pixel "$px" "$py" "$E2E_WORK/board.rgb" "$PHOTO_W")
     close_enough "$got" "$want" ||
@@ -127,8 +152,9 @@ check_photo() {
   # The whole rectangle at once: catches a photo that is shifted, scaled or partly drawn even
   # where the sample points happen to agree. A 1 px shift differs in most pixels.
   convert "$shot" -crop "${PHOTO_W}x${PHOTO_H}+$photo_x+$photo_y" +repage "$E2E_WORK/crop.png"
+  convert "$E2E_WORK/crop.png" -fill black "${ring_mask[@]}" "$E2E_WORK/crop-masked.png"
   local differing limit=$((PHOTO_W * PHOTO_H / 200))
-  differing=$(compare -metric AE -fuzz 3% "$E2E_WORK/crop.png" "$BOARD" null: 2>&1 | awk '{printf "%d", $1}' || true)
+  differing=$(compare -metric AE -fuzz 3% "$E2E_WORK/crop-masked.png" "$E2E_WORK/board-masked.png" null: 2>&1 | awk '{printf "%d", $1}' || true)
   [[ $differing =~ ^[0-9]+$ ]] || differing=$((PHOTO_W * PHOTO_H))
   ((differing <= limit)) ||
     ERRORS+=("$differing of $((PHOTO_W * PHOTO_H)) pixels in ${PHOTO_W}x${PHOTO_H}+$photo_x+$photo_y differ from the JPEG (at most $limit may)")
