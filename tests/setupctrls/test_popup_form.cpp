@@ -387,3 +387,24 @@ TEST_F(PopupTest, WindowActivationGivesTheHighlightItsActiveLook) {
     EXPECT_EQ(form->LedHighlight->PopupActive(), c.active) << c.state;
   }
 }
+
+TEST_F(PopupTest, TheTourOpensTheFirstHighlightsPopupPinnedFocusedAndChecked) {
+  TBoardHighlight* first = form->PullHighlight;
+  ASSERT_EQ(board->First(), first);
+  SendMessage(board->Handle(), WM_STARTTOUR, 0, 0);
+  ProcessEvents();
+  TPopupForm* popup = first->Popup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->Showing());
+  EXPECT_TRUE(first->Lit());
+  EXPECT_TRUE(first->Pinned()) << "the tour's leave must not close it";
+  EXPECT_TRUE(form->PullPanel->Focused()) << "the focus goes to the popup's panel";
+  TMenuItem* entry = form->MainMenu1->Items()->Find(QStringLiteral("&Settings"));
+  ASSERT_NE(entry, nullptr);
+  ASSERT_GT(entry->Count(), 0);
+  EXPECT_EQ(entry->Items(0)->Caption(), first->Title());
+  EXPECT_TRUE(entry->Items(0)->Checked());
+  // The pointer that was never on the ring moves over empty board: the pinned popup stays.
+  first->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_TRUE(popup->Showing());
+}
