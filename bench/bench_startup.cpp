@@ -1,7 +1,9 @@
 // Start-up costs side by side with a baseline in one run: decoding the photograph with
 // our libjpeg reader against Qt's own JPEG reader, building the whole main window
 // from its description (which includes one decode), and the six highlights' first paint,
-// which renders their ring images, against painting the bare photograph.
+// which renders their ring images, against painting the bare photograph; and the program's
+// start-up to its first complete paint with every ring, against an empty Qt main window with
+// the same menu bar shown to its first paint.
 //   cmake -S . -B build -DSETUP_BUILD_BENCH=ON && cmake --build build -j2 --target bench_startup
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_startup
 #include "Jpeg.h"
@@ -9,11 +11,17 @@
 #include "template.h"
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 QByteArray Photo() {
@@ -82,11 +90,58 @@ void PaintBarePhotographBaseline(benchmark::State& state) {
   }
 }
 BENCHMARK(PaintBarePhotographBaseline)->Unit(benchmark::kMillisecond);
+// Runs the loop until done() says so (at most two seconds: a broken start-up shows as a
+// time, not a hang).
+template <typename Done>
+void RunUntil(Done done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void StartupToFirstCompletePaint(benchmark::State& state) {
+  for (auto _ : state) {
+    auto form = std::make_unique<TMainForm>(nullptr);
+    std::vector<TBoardHighlight*> rings;
+    TBoardImage* board = form->BoardImage1;
+    for (int i = 0; i < board->ControlCount(); ++i)
+      if (auto* h = qobject_cast<TBoardHighlight*>(board->Controls(i))) rings.push_back(h);
+    form->Show();
+    RunUntil([&] { return std::all_of(rings.begin(), rings.end(), [](auto* h) { return h->Prepared(); }); });
+  }
+}
+BENCHMARK(StartupToFirstCompletePaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+void EmptyMainWindowBaseline(benchmark::State& state) {
+  for (auto _ : state) {
+    QMainWindow window;
+    for (const char* title : {"&File", "&Settings", "&Options", "&Help"}) window.menuBar()->addMenu(QString::fromLatin1(title));
+    auto* central = new QWidget(&window);  // owned by the window
+    window.setCentralWidget(central);
+    PaintCounter counter;
+    central->installEventFilter(&counter);
+    window.showMaximized();
+    RunUntil([&] { return counter.paints > 0; });
+  }
+}
+BENCHMARK(EmptyMainWindowBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qt(argc, argv);
+  TApplication application;
   RegisterStandardGraphics();
   RegisterSetupControls();
   benchmark::Initialize(&argc, argv);
