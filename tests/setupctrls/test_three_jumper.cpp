@@ -259,6 +259,8 @@ TEST_F(ThreeJumperTest, ClicksStepThroughTheStatesAndReportTheNewOne) {
     const TJumperState afterFirst = b.jumper.JumperState();
     EXPECT_NE(afterFirst, before) << c.name;
     QTest::mouseDClick(b.panel.NativeWindow(), Qt::LeftButton, {}, QPoint(30, 20));
+    QTest::mouseRelease(b.panel.NativeWindow(), Qt::LeftButton, {},
+                        QPoint(30, 20));  // QTest sends none
     EXPECT_EQ(b.jumper.JumperState(), afterFirst) << c.name;
 
     // Disabled, it draws the same picture and ignores clicks.
@@ -418,4 +420,21 @@ TEST_F(ThreeJumperTest, JumperAndRadioButtonsStayInStepUnderRealClicks) {
       EXPECT_EQ(r->Checked(), r == choice.radio) << choice.radio->Caption().toStdString();
     }
   }
+}
+
+TEST_F(ThreeJumperTest, PullHandlersWithoutTheirControlsDoNothing) {
+  TMainForm form(nullptr);
+  TThreeJumper* jumper = form.PullJumper;
+  TRadioButton* floating = form.PullNoRadio;
+  jumper->SetJumperState(jsOpen);
+  form.PullNoRadio = nullptr;
+  form.PullJumperClick(jumper);
+  EXPECT_TRUE(form.PullUpRadio->Checked()) << "no radio button for jsOpen: nothing checked";
+  form.PullNoRadio = floating;
+
+  form.PullJumper = nullptr;
+  form.PullDownRadio->SetChecked(true);  // runs PullRadioClick
+  form.PullJumperClick(nullptr);
+  EXPECT_EQ(jumper->JumperState(), jsOpen);
+  form.PullJumper = jumper;
 }
