@@ -22,14 +22,16 @@ void TMainForm::TechnicalSupport1Click(TObject*) {
   if (SetSup && SetSup->TechForm) SetSup->TechForm->Show();
 }
 
-// A description may bind these without the jumper or its radio buttons: then they do nothing.
+// A description without the jumper or one of its radio buttons leaves these doing nothing.
 void TMainForm::PullJumperClick(TObject*) {
-  if (!PullJumper || !PullNoRadio || !PullUpRadio || !PullDownRadio) return;
+  if (!PullJumper) return;
+  TRadioButton* radio = nullptr;
   switch (PullJumper->JumperState()) {
-    case jsOpen: PullNoRadio->SetChecked(true); break;
-    case jsLeft: PullUpRadio->SetChecked(true); break;
-    case jsRight: PullDownRadio->SetChecked(true); break;
+    case jsOpen: radio = PullNoRadio; break;
+    case jsLeft: radio = PullUpRadio; break;
+    case jsRight: radio = PullDownRadio; break;
   }
+  if (radio) radio->SetChecked(true);
 }
 
 void TMainForm::PullRadioClick(TObject*) {

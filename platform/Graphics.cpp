@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QPalette>
 
+#include <algorithm>
 #include <cmath>
 
 QColor ColorToQColor(TColor color) {
@@ -147,24 +148,65 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
   p->restore();
 }
 
-void TCanvas::RoundRect(int left, int top, int right, int bottom, int cornerWidth,
-                        int cornerHeight) {
+// Curved figures are laid down pixel by pixel, so that they keep to their box exactly
+// whatever the painter's rasteriser does: a pixel belongs to the figure when its centre lies
+// inside it, and a solid pen takes the figure's pixels that touch the outside edge-on.
+void TCanvas::DrawCurved(int left, int top, int right, int bottom,
+                         const std::function<bool(double, double)>& inside) {
   QPainter* p = Painter();
   if (!p || right <= left || bottom <= top) return;
-  p->save();
-  Prepare(*p, true, true);
-  const QRectF box(left, top, right - left - 1, bottom - top - 1);
-  p->drawRoundedRect(box, cornerWidth / 2.0, cornerHeight / 2.0);
-  p->restore();
+  const bool outline = Pen.Style != psClear;
+  const bool fill = Brush.Style != bsClear;
+  if (!outline && !fill) return;
+  const QColor penColor = ColorToQColor(Pen.Color);
+  const QColor brushColor = ColorToQColor(Brush.Color);
+  const auto in = [&](int x, int y) {
+    return x >= left && x < right && y >= top && y < bottom && inside(x + 0.5, y + 0.5);
+  };
+  // 0: outside, 1: filled, 2: outline.
+  const auto kind = [&](int x, int y) {
+    if (!in(x, y)) return 0;
+    if (outline && (!in(x - 1, y) || !in(x + 1, y) || !in(x, y - 1) || !in(x, y + 1))) return 2;
+    return 1;
+  };
+  for (int y = top; y < bottom; ++y) {
+    int x = left;
+    while (x < right) {
+      const int k = kind(x, y);
+      int end = x + 1;
+      while (end < right && kind(end, y) == k) ++end;
+      if (k == 2) p->fillRect(x, y, end - x, 1, penColor);
+      if (k == 1 && fill) p->fillRect(x, y, end - x, 1, brushColor);
+      x = end;
+    }
+  }
+}
+
+void TCanvas::RoundRect(int left, int top, int right, int bottom, int cornerWidth,
+                        int cornerHeight) {
+  const double a = std::min(std::max(cornerWidth, 0), right - left) / 2.0;
+  const double b = std::min(std::max(cornerHeight, 0), bottom - top) / 2.0;
+  DrawCurved(left, top, right, bottom, [=](double x, double y) {
+    if (a <= 0 || b <= 0) return true;
+    // Within a corner's square the quarter ellipse decides.
+    const double cx = x < left + a ? left + a : x > right - a ? right - a : x;
+    const double cy = y < top + b ? top + b : y > bottom - b ? bottom - b : y;
+    const double dx = (x - cx) / a;
+    const double dy = (y - cy) / b;
+    return dx * dx + dy * dy <= 1.0;
+  });
 }
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom) {
-  QPainter* p = Painter();
-  if (!p || right <= left || bottom <= top) return;
-  p->save();
-  Prepare(*p, true, true);
-  p->drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
-  p->restore();
+  const double cx = (left + right) / 2.0;
+  const double cy = (top + bottom) / 2.0;
+  const double a = (right - left) / 2.0;
+  const double b = (bottom - top) / 2.0;
+  DrawCurved(left, top, right, bottom, [=](double x, double y) {
+    const double dx = (x - cx) / a;
+    const double dy = (y - cy) / b;
+    return dx * dx + dy * dy <= 1.0;
+  });
 }
 
 void TCanvas::FillRect(const TRect& r) {

@@ -107,6 +107,9 @@ class TCanvas {
   void Prepare(QPainter& p, bool withPen, bool withBrush);
 
  private:
+  void DrawCurved(int left, int top, int right, int bottom,
+                  const std::function<bool(double, double)>& inside);
+
   QPainter* FPainter = nullptr;
 };
 

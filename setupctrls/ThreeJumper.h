@@ -3,7 +3,10 @@
 #pragma once
 
 #include "Controls.h"
+#include "Graphics.h"
 #include "GuideTypes.h"
+
+#include <memory>
 
 class TThreeJumper : public TGraphicControl {
   Q_OBJECT
@@ -23,6 +26,7 @@ class TThreeJumper : public TGraphicControl {
   Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize DESIGNABLE false)
  public:
   explicit TThreeJumper(TComponent* AOwner);
+  ~TThreeJumper() override;
 
   TJumperState JumperState() const { return FJumperState; }
   // Stores a different state unless it is jsOpen while AllowOpen is False; raises no click.
@@ -40,10 +44,23 @@ class TThreeJumper : public TGraphicControl {
   bool AllowOpen() const { return FAllowOpen; }
   void SetAllowOpen(bool value);
 
+ protected:
+  // Moves the cap to its next position, then raises OnClick, which thus reads the new state.
+  void Click() override;
+  void Paint() override;
+
  private:
+  void DrawUpright(int W, int H);
+  void Turn(int W, int H);
+
   TOrientationType FOrientation = otUp;
   TJumperState FJumperState = jsOpen;
+  std::unique_ptr<TBitmap> FRotatedBitmap;
+  std::unique_ptr<TBitmap> FUprightBitmap;
+  // A turn between the horizontal and the vertical pair exchanges Width and Height at the
+  // next paint, but only once the control has been painted: a loaded size fits its turn.
   bool FSizeSwapPending = false;
+  bool FPainted = false;
   TColor FBaseColor = clGray;
   TColor FJumperColor = clMaroon;
   TColor FPinColor = clYellow;

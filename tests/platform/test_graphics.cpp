@@ -148,3 +148,51 @@ TEST(Canvas, FiguresFollowTheBoxRule) {
   EXPECT_EQ(row[2 * 4 + 1], 0);
   EXPECT_EQ(row[2 * 4 + 2], 0);
 }
+
+TEST(Canvas, CurvedFiguresKeepToTheirBox) {
+  // Each figure on white, then the runs of its pixels along its middle row and column.
+  const struct {
+    const char* name;
+    int right, bottom;  // the box is (2, 2, right, bottom)
+    bool pen;
+    bool round;
+  } cases[] = {
+      {"ellipse 6x6, clear pen", 8, 8, false, false}, {"ellipse 4x4, clear pen", 6, 6, false, false},
+      {"ellipse 2x2, clear pen", 4, 4, false, false}, {"ellipse 9x5, pen", 11, 7, true, false},
+      {"round rectangle 41x16, pen", 43, 18, true, true}, {"round rectangle 7x7, clear pen", 9, 9, false, true},
+  };
+  for (const auto& c : cases) {
+    TBitmap bitmap;
+    bitmap.SetSize(48, 24);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Pen.Style = psClear;
+    canvas.Brush.Color = clWhite;
+    canvas.Rectangle(0, 0, 48, 24);
+    canvas.Pen.Style = c.pen ? psSolid : psClear;
+    canvas.Pen.Color = clRed;
+    canvas.Brush.Color = clBlue;
+    if (c.round) {
+      canvas.RoundRect(2, 2, c.right, c.bottom, 8, 8);
+    } else {
+      canvas.Ellipse(2, 2, c.right, c.bottom);
+    }
+    const int midX = (2 + c.right) / 2;
+    const int midY = (2 + c.bottom) / 2;
+    const TColor edge = c.pen ? clRed : clBlue;
+    EXPECT_EQ(canvas.Pixel(1, midY), clWhite) << c.name;
+    EXPECT_EQ(canvas.Pixel(2, midY), edge) << c.name;
+    EXPECT_EQ(canvas.Pixel(c.right - 1, midY), edge) << c.name;
+    EXPECT_EQ(canvas.Pixel(c.right, midY), clWhite) << c.name;
+    EXPECT_EQ(canvas.Pixel(midX, 1), clWhite) << c.name;
+    EXPECT_EQ(canvas.Pixel(midX, 2), edge) << c.name;
+    EXPECT_EQ(canvas.Pixel(midX, c.bottom - 1), edge) << c.name;
+    EXPECT_EQ(canvas.Pixel(midX, c.bottom), clWhite) << c.name;
+    if (c.pen) {
+      EXPECT_EQ(canvas.Pixel(3, midY), clBlue) << c.name << ": a one-pixel outline";
+      EXPECT_EQ(canvas.Pixel(midX, 3), clBlue) << c.name << ": a one-pixel outline";
+    }
+    if (c.round) {
+      EXPECT_EQ(canvas.Pixel(2, 2), clWhite) << c.name << ": the corner is rounded";
+    }
+  }
+}
