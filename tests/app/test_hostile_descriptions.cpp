@@ -123,7 +123,9 @@ std::vector<Hostile> Cases() {
          form.AfterConstruction();
          ASSERT_NE(form.PullJumper, nullptr);
          const auto before = form.PullJumper->JumperState();
-         form.PullJumper->Click();
+         // The bound handler alone, as the jumper's click raises it.
+         ASSERT_TRUE(form.PullJumper->OnClick().Assigned());
+         form.PullJumper->OnClick()(form.PullJumper);
          EXPECT_EQ(form.PullJumper->JumperState(), before);
        }},
   };
