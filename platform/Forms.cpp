@@ -220,6 +220,7 @@ void TForm::FrameGeometryChanged() {
   const bool framed = !FFrame->FramedByWindowManager() || !measured.isNull();
   if (framed && measured != FFrame->Extents()) {
     FFrame->SetExtents(measured);
+    FrameExtentsChanged();
     ApplyLimits();
     MarginsChanged();
   }

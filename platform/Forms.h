@@ -118,6 +118,10 @@ class TForm : public TWinControl {
   void Loaded() override;
   virtual void Activate();
   virtual void Deactivate();
+  // The window manager's frame was measured and differs from what the numbers assumed; the
+  // size limits are applied right after. A form whose size was worked out from a guessed
+  // frame works it out again here.
+  virtual void FrameExtentsChanged() {}
 
  private:
   friend class TFormFrame;

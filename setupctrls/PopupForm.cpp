@@ -35,6 +35,26 @@ void TPopupForm::WMActivate(TMessage& message) {
   message.Result = 0;
 }
 
+void TPopupForm::ApplySizing() {
+  SetClientWidth(FDesignedClientWidth);
+  SetClientHeight(FDesignedClientHeight);
+  // The outer minimum, reached through the inside: the inside is what the window keeps while
+  // the window manager's frame finds its size, so a frame guessed too small never shrinks it.
+  if (Width() < kMinWidth) SetClientWidth(kMinWidth - (Width() - ClientWidth()));
+  if (Height() < kMinHeight) SetClientHeight(kMinHeight - (Height() - ClientHeight()));
+  Constraints()->SetMinWidth(Width());
+  Constraints()->SetMinHeight(Height());
+}
+
+void TPopupForm::FrameExtentsChanged() {
+  // Only the first frame: later the size is the user's.
+  if (FFrameMeasured || FDesignedClientWidth == 0) return;
+  FFrameMeasured = true;
+  Constraints()->SetMinWidth(0);
+  Constraints()->SetMinHeight(0);
+  ApplySizing();
+}
+
 void TPopupForm::CMMouseLeave(TMessage& message) {
   const bool inside = PtInRect(Bounds(Left(), Top(), Width(), Height()), GetCursorPos());
   if (!inside && FCloseOnLeave) {
@@ -90,16 +110,9 @@ void TBoardHighlight::ShowPopup() {
   }
 
   popup->SetCaption(FPlainTitle);
-  // The outer minimum, reached through the inside: the inside is what the window keeps while
-  // the window manager's frame finds its size, so a frame guessed too small never shrinks it.
-  if (popup->Width() < kMinWidth) {
-    popup->SetClientWidth(kMinWidth - (popup->Width() - popup->ClientWidth()));
-  }
-  if (popup->Height() < kMinHeight) {
-    popup->SetClientHeight(kMinHeight - (popup->Height() - popup->ClientHeight()));
-  }
-  popup->Constraints()->SetMinWidth(popup->Width());
-  popup->Constraints()->SetMinHeight(popup->Height());
+  popup->FDesignedClientWidth = popup->ClientWidth();
+  popup->FDesignedClientHeight = popup->ClientHeight();
+  popup->ApplySizing();
   popup->SetTag(tag);
   popup->SetPosition(poDesigned);
 

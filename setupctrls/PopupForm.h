@@ -29,9 +29,19 @@ class TPopupForm : public TForm {
   // onto the popup's own children, and their leaves passed on to it, stay inside it.
   void CMMouseLeave(TMessage& message) override;
 
+ protected:
+  // The first real frame: the sizing steps run again with it.
+  void FrameExtentsChanged() override;
+
  private:
   friend class TBoardHighlight;
   void WMActivate(TMessage& message);
+  // The inside that the panel asks for, then the outer minimum reached through the inside;
+  // the result is the window's minimum size.
+  void ApplySizing();
+  int FDesignedClientWidth = 0;
+  int FDesignedClientHeight = 0;
+  bool FFrameMeasured = false;
   TBoardHighlight* FHighlight = nullptr;
   bool FCloseOnLeave = false;
 };
