@@ -165,6 +165,8 @@ check_crest PullHighlight "${IDLE_STRENGTH[htSettings]}" "idle"
 check_crest USBHighlight "${IDLE_STRENGTH[htOptions]}" "idle"
 
 # --- each linked group: hover opens its popup in place, leaving into empty board closes it -----
+# A wrong size does not stop the walk: it is reported at the end, with whatever else fails.
+LATE_FAILURES=()
 point "$EMPTY_X" "$EMPTY_Y"
 declare -A GROUP_POPUP
 for entry in "${HIGHLIGHTS[@]}"; do
@@ -196,7 +198,11 @@ for entry in "${HIGHLIGHTS[@]}"; do
     ((x - FRAME_L == ex && y - FRAME_T == ey)) ||
       e2e_fail "popup \"$plain\": expected its frame at $ex,$ey ($panel designed at ${PANEL_LEFT[$panel]},${PANEL_TOP[$panel]}, board image at $BOARD_LEFT,$BOARD_TOP), saw it at $((x - FRAME_L)),$((y - FRAME_T)) (inside ${iw}x$ih at $x,$y)"
     if [[ $panel == PullPanel ]]; then
-      ((iw == 193 && ih == 246)) || e2e_fail "popup \"$plain\": expected its inside 193x246, saw ${iw}x$ih"
+      # 193 x 246 inside, unless the outer frame would be under its minimum of 194 x 122.
+      want_w=$((193 + FRAME_L + FRAME_R < 194 ? 194 - FRAME_L - FRAME_R : 193))
+      want_h=$((246 + FRAME_T + FRAME_B < 122 ? 122 - FRAME_T - FRAME_B : 246))
+      ((iw == want_w && ih == want_h)) ||
+        LATE_FAILURES+=("popup \"$plain\": expected its inside ${want_w}x$want_h (frame $FRAME_L,$FRAME_R,$FRAME_T,$FRAME_B), saw ${iw}x$ih")
       PULL_POPUP=$POPUP
       PULL_TITLE=$plain
       PULL_INSIDE="$x $y $iw $ih"
@@ -298,5 +304,6 @@ e2e_wait_exit 20 "Alt+F, E (File > Exit)"
 if grep -E 'QWidget|QObject|Warning' "$E2E_WORK/app.log" >"$E2E_WORK/warnings.txt"; then
   e2e_fail "expected no Qt warnings from the program, saw: $(cat "$E2E_WORK/warnings.txt")"
 fi
+((${#LATE_FAILURES[@]} == 0)) || e2e_fail "${LATE_FAILURES[@]}"
 e2e_log "File > Exit ended the program with exit code 0, no Qt warnings; ${SECONDS} s in all"
 echo "$E2E_NAME: passed"
