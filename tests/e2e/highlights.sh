@@ -302,8 +302,11 @@ xdotool key e
 e2e_wait_exit 20 "Alt+F, E (File > Exit)"
 ((APP_RC == 0)) || e2e_fail "File > Exit ended the program with exit code $APP_RC, expected 0"
 if grep -E 'QWidget|QObject|Warning' "$E2E_WORK/app.log" >"$E2E_WORK/warnings.txt"; then
-  e2e_fail "expected no Qt warnings from the program, saw: $(cat "$E2E_WORK/warnings.txt")"
+  LATE_FAILURES+=("expected no Qt warnings from the program, saw: $(cat "$E2E_WORK/warnings.txt")")
 fi
-((${#LATE_FAILURES[@]} == 0)) || e2e_fail "${LATE_FAILURES[@]}"
+if ((${#LATE_FAILURES[@]})); then
+  printf '  %s\n' "${LATE_FAILURES[@]}" >&2
+  e2e_fail "${#LATE_FAILURES[@]} check(s) failed, listed above"
+fi
 e2e_log "File > Exit ended the program with exit code 0, no Qt warnings; ${SECONDS} s in all"
 echo "$E2E_NAME: passed"
