@@ -183,18 +183,24 @@ for entry in "${HIGHLIGHTS[@]}"; do
     GROUP_POPUP[$group]=$POPUP
     # The panel's designed place in the main window, moved as far as the board image moved, used
     # as the frame's screen position; clamped to the screen.
-    e2e_frame_extents "$POPUP"
-    info=$(xwininfo -id "$POPUP")
-    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-    iw=$(sed -n 's/^ *Width: *//p' <<<"$info")
-    ih=$(sed -n 's/^ *Height: *//p' <<<"$info")
-    ow=$((iw + FRAME_L + FRAME_R))
-    oh=$((ih + FRAME_T + FRAME_B))
-    ex=$((BOARD_LEFT + PANEL_LEFT[$panel] - DESIGN_LEFT))
-    ey=$((BOARD_TOP + PANEL_TOP[$panel] - DESIGN_TOP))
-    if ((ex < 0)); then ex=0; elif ((ex + ow > SCREEN_W)); then ex=$((SCREEN_W - ow)); fi
-    if ((ey < 0)); then ey=0; elif ((ey + oh > SCREEN_H)); then ey=$((SCREEN_H - oh)); fi
+    # The window manager frames and moves the window a moment after it appears: up to 3 s.
+    deadline=$((SECONDS + 3))
+    while :; do
+      e2e_frame_extents "$POPUP"
+      info=$(xwininfo -id "$POPUP")
+      x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+      y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+      iw=$(sed -n 's/^ *Width: *//p' <<<"$info")
+      ih=$(sed -n 's/^ *Height: *//p' <<<"$info")
+      ow=$((iw + FRAME_L + FRAME_R))
+      oh=$((ih + FRAME_T + FRAME_B))
+      ex=$((BOARD_LEFT + PANEL_LEFT[$panel] - DESIGN_LEFT))
+      ey=$((BOARD_TOP + PANEL_TOP[$panel] - DESIGN_TOP))
+      if ((ex < 0)); then ex=0; elif ((ex + ow > SCREEN_W)); then ex=$((SCREEN_W - ow)); fi
+      if ((ey < 0)); then ey=0; elif ((ey + oh > SCREEN_H)); then ey=$((SCREEN_H - oh)); fi
+      ((x - FRAME_L == ex && y - FRAME_T == ey)) || ((SECONDS >= deadline)) || { sleep 0.1; continue; }
+      break
+    done
     ((x - FRAME_L == ex && y - FRAME_T == ey)) ||
       e2e_fail "popup \"$plain\": expected its frame at $ex,$ey ($panel designed at ${PANEL_LEFT[$panel]},${PANEL_TOP[$panel]}, board image at $BOARD_LEFT,$BOARD_TOP), saw it at $((x - FRAME_L)),$((y - FRAME_T)) (inside ${iw}x$ih at $x,$y)"
     if [[ $panel == PullPanel ]]; then
