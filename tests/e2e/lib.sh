@@ -107,3 +107,62 @@ e2e_activate() {
   timeout 10 xdotool windowactivate --sync "$WID" >/dev/null 2>&1 ||
     e2e_fail "could not activate window $WID"
 }
+
+# --- screen pixels and the board photograph's place ------------------------------------------
+#   e2e_screenshot              # $E2E_WORK/screen.png and .rgb; SCREEN_W, SCREEN_H
+#   e2e_pixel X Y               # "r g b" of the last screenshot at screen (X, Y)
+#   e2e_frame_extents WIN       # FRAME_L FRAME_R FRAME_T FRAME_B of the window manager's frame
+#   e2e_photo_place PW PH       # BOARD_LEFT/TOP (client), PHOTO_X/Y (screen) of a PW x PH photo
+SCREEN_W=""
+SCREEN_H=""
+# shellcheck disable=SC2034 # read by the scripts that source this file
+PHOTO_X="" PHOTO_Y="" BOARD_LEFT="" BOARD_TOP=""
+
+e2e_screenshot() {
+  if ! timeout 20 import -window root "$E2E_WORK/screen.png" 2>/dev/null ||
+    ! convert "$E2E_WORK/screen.png" -depth 8 "rgb:$E2E_WORK/screen.rgb"; then
+    e2e_fail "could not take a screenshot"
+  fi
+  read -r SCREEN_W SCREEN_H < <(identify -format '%w %h\n' "$E2E_WORK/screen.png")
+}
+
+e2e_pixel() {
+  od -An -tu1 -v -j $((($2 * SCREEN_W + $1) * 3)) -N3 "$E2E_WORK/screen.rgb" | xargs
+}
+
+# The window manager sets the extents a moment after it frames the window: waits up to 10 s.
+e2e_frame_extents() {
+  local extents="" deadline=$((SECONDS + 10))
+  until [[ $extents =~ ^[0-9]+,[0-9]+,[0-9]+,[0-9]+$ ]] || ((SECONDS >= deadline)); do
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+    [[ $extents =~ ^[0-9]+,[0-9]+,[0-9]+,[0-9]+$ ]] || sleep 0.1
+  done
+  [[ $extents =~ ^[0-9]+,[0-9]+,[0-9]+,[0-9]+$ ]] ||
+    e2e_fail "the window manager set no _NET_FRAME_EXTENTS on window $1 within 10 s"
+  IFS=, read -r FRAME_L FRAME_R FRAME_T FRAME_B <<<"$extents"
+}
+
+# The board image centres itself on the main window's outer frame (integer halves), below the
+# menu bar; the client area starts at the first pure white row under the window's top. Uses the
+# last screenshot and $WID; returns 1 while no white row is seen (nothing painted yet).
+# shellcheck disable=SC2034 # PHOTO_X, PHOTO_Y are the caller's
+e2e_photo_place() {
+  local info win_x win_y win_w win_h y client_top=""
+  info=$(xwininfo -id "$WID" 2>&1) || e2e_fail "xwininfo could not read window $WID: $info"
+  win_x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  win_y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  win_w=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  win_h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+  e2e_frame_extents "$WID"
+  for ((y = win_y; y < win_y + 200 && y < SCREEN_H; y++)); do
+    if [[ $(e2e_pixel $((win_x + 5)) "$y") == "255 255 255" ]]; then
+      client_top=$y
+      break
+    fi
+  done
+  [[ -n $client_top ]] || return 1
+  BOARD_LEFT=$(((win_w + FRAME_L + FRAME_R - $1) / 2))
+  BOARD_TOP=$(((win_h + FRAME_T + FRAME_B - $2) / 2))
+  PHOTO_X=$((win_x + BOARD_LEFT))
+  PHOTO_Y=$((client_top + BOARD_TOP))
+}
