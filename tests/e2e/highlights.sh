@@ -296,17 +296,7 @@ wait_popup_hidden "$PULL_POPUP" "$PULL_TITLE" "Settings > Pull-Up Configuration 
 e2e_log "the menu entry closed the pinned popup, opened it pinned and closed it again"
 
 # --- File > Exit, and nothing Qt complained about ----------------------------------------------
-e2e_activate
-before=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l)
-xdotool key alt+f
-deadline=$((SECONDS + 5))
-until (($(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l) > before)); do
-  ((SECONDS < deadline)) || e2e_fail "Alt+F did not open the File menu"
-  sleep 0.05
-done
-xdotool key e
-e2e_wait_exit 20 "Alt+F, E (File > Exit)"
-((APP_RC == 0)) || e2e_fail "File > Exit ended the program with exit code $APP_RC, expected 0"
+e2e_exit_through_file_menu
 if grep -E 'QWidget|QObject|Warning' "$E2E_WORK/app.log" >"$E2E_WORK/warnings.txt"; then
   LATE_FAILURES+=("expected no Qt warnings from the program, saw: $(cat "$E2E_WORK/warnings.txt")")
 fi

@@ -149,18 +149,5 @@ click_client $((RADIO_X + 8)) $((RADIO_TOP[jsOpen] + 8))
 expect_state jsOpen 5-floating-jsOpen "click on \"Floating\""
 
 # --- File > Exit ------------------------------------------------------------------------------
-e2e_activate
-xdotool key alt+f
-menu_open=0
-for _ in $(seq 100); do
-  if (($(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l) > 2)); then
-    menu_open=1
-    break
-  fi
-  sleep 0.1
-done
-((menu_open)) || e2e_fail "Alt+F did not open the File menu"
-xdotool key e
-e2e_wait_exit 20 "Alt+F, E (File > Exit)"
-((APP_RC == 0)) || e2e_fail "File > Exit ended the program with exit code $APP_RC, expected 0"
+e2e_exit_through_file_menu
 echo "$E2E_NAME: passed"

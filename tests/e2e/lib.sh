@@ -166,3 +166,20 @@ e2e_photo_place() {
   PHOTO_X=$((win_x + BOARD_LEFT))
   PHOTO_Y=$((client_top + BOARD_TOP))
 }
+
+# Ends the program through File > Exit typed on the keyboard (Alt+F, E) and expects exit code 0.
+# It waits for the File menu's popup before choosing from it: a key typed earlier goes to the window.
+e2e_exit_through_file_menu() {
+  e2e_activate
+  local before deadline
+  before=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l)
+  xdotool key alt+f
+  deadline=$((SECONDS + 10))
+  until (($(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l) > before)); do
+    ((SECONDS < deadline)) || e2e_fail "Alt+F did not open the File menu"
+    sleep 0.05
+  done
+  xdotool key e
+  e2e_wait_exit 20 "Alt+F, E (File > Exit)"
+  ((APP_RC == 0)) || e2e_fail "File > Exit ended the program with exit code $APP_RC, expected 0"
+}

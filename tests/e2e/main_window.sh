@@ -181,20 +181,6 @@ e2e_log "window ${win_w}x${win_h}+$win_x+$win_y, outer ${outer_w}x${outer_h}, me
   "photo at $photo_x,$photo_y matches the JPEG (attempt $attempt)"
 
 # --- 3. File > Exit from the keyboard ------------------------------------------------------
-e2e_activate
-xdotool key alt+f
-# Wait for the File menu's popup before choosing from it; a key typed earlier goes to the window.
-menu_open=0
-for _ in $(seq 100); do
-  if (($(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l) > 1)); then
-    menu_open=1
-    break
-  fi
-  sleep 0.1
-done
-((menu_open)) || e2e_fail "Alt+F did not open the File menu"
-xdotool key e
-e2e_wait_exit 20 "Alt+F, E (File > Exit)"
-((APP_RC == 0)) || e2e_fail "File > Exit ended the program with exit code $APP_RC, expected 0"
+e2e_exit_through_file_menu
 e2e_log "File > Exit ended the program with exit code 0"
 echo "$E2E_NAME: passed"
