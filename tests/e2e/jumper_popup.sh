@@ -33,46 +33,21 @@ e2e_wait_window
 e2e_log "window $WID"
 
 # --- the photograph's place, by the centring rule ------------------------------------------
-extents=""
-for _ in $(seq 100); do
-  extents=$(xprop -id "$WID" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
-  [[ $extents =~ ^[0-9]+,[0-9]+,[0-9]+,[0-9]+$ ]] && break
-  sleep 0.1
+# Waits (up to 10 s) for the maximized window and the first white row below its menu bar.
+deadline=$((SECONDS + 10))
+until [[ $(xprop -id "$WID" _NET_WM_STATE 2>/dev/null) == *MAXIMIZED_HORZ* ]] && e2e_screenshot &&
+  e2e_photo_place "$PHOTO_W" "$PHOTO_H"; do
+  ((SECONDS < deadline)) || e2e_fail "no maximized window with a menu bar above a white client area within 10 s"
+  sleep 0.2
 done
-[[ $extents =~ ^[0-9]+,[0-9]+,[0-9]+,[0-9]+$ ]] || e2e_fail "window manager set no _NET_FRAME_EXTENTS"
-IFS=, read -r frame_l frame_r frame_t frame_b <<<"$extents"
+photo_x=$PHOTO_X
+photo_y=$PHOTO_Y
+e2e_log "photo at $photo_x,$photo_y"
 
 # Screen pixel $1,$2 as "#RRGGBB".
 screen_pixel() {
   import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | sed -n '2s/.*\(#[0-9A-F]\{6\}\).*/\1/p'
 }
-
-# Waits (up to 10 s) for the maximized window and the first white row below its menu bar.
-client_top=""
-deadline=$((SECONDS + 10))
-while ((SECONDS < deadline)); do
-  info=$(xwininfo -id "$WID")
-  win_x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-  win_y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-  win_w=$(sed -n 's/^ *Width: *//p' <<<"$info")
-  win_h=$(sed -n 's/^ *Height: *//p' <<<"$info")
-  if [[ $(xprop -id "$WID" _NET_WM_STATE) == *MAXIMIZED_HORZ* ]]; then
-    import -window root -crop "1x200+$((win_x + 5))+$win_y" -depth 8 "$E2E_WORK/column.txt" 2>/dev/null || true
-    # The first pure white row of the window's left column: the client area below the menu bar.
-    row=$(awk -F'[,:]' 'NR > 1 && /#FFFFFF/ { print $2; exit }' "$E2E_WORK/column.txt" 2>/dev/null || true)
-    if [[ -n $row ]] && ((row > 0)); then
-      client_top=$((win_y + row))
-      break
-    fi
-  fi
-  sleep 0.2
-done
-[[ -n $client_top ]] || e2e_fail "no maximized window with a menu bar above a white client area within 10 s"
-outer_w=$((win_w + frame_l + frame_r))
-outer_h=$((win_h + frame_t + frame_b))
-photo_x=$((win_x + (outer_w - PHOTO_W) / 2))
-photo_y=$((client_top + (outer_h - PHOTO_H) / 2))
-e2e_log "window ${win_w}x${win_h}+$win_x+$win_y, client from y $client_top, photo at $photo_x,$photo_y"
 
 # --- hover and click on the pull-up ring --------------------------------------------------
 xdotool mousemove $((photo_x + RING_X)) $((photo_y + RING_Y))
