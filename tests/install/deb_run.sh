@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package installed on this machine with dpkg: the program its desktop entry starts
-# is on the PATH, runs on a private display, shows its window and ends through File > Exit. The
-# package is purged afterwards, whatever happened, so the machine is left as it was found.
+# is on the PATH, runs on a private display, shows its window with the WM class the entry
+# promises, and ends through File > Exit. The package is purged afterwards, whatever happened,
+# so the machine is left as it was found.
 #
 #   deb_run.sh DEB_DIR ARTIFACT_DIR
 # Exits 77 (skipped) when not root, or when the program is already installed by someone else.
@@ -74,6 +75,11 @@ found=$(PATH=/usr/local/bin:/usr/bin:/bin command -v "${exec_line%% *}") ||
 e2e_launch "$found"
 e2e_wait_window
 e2e_log "installed $program shows its window $WID"
+# Menus and docks tie the window to the desktop entry by the WM class it promises.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+classes=$(xprop -id "$WID" WM_CLASS 2>&1) || e2e_fail "xprop could not read WM_CLASS: $classes"
+[[ -n $wm_class && $classes == *\""$wm_class"\"* ]] ||
+  e2e_fail "the desktop entry's StartupWMClass '$wm_class' is not in the window's $classes"
 e2e_exit_through_file_menu
 e2e_log "File > Exit ended it with exit code 0"
 echo "$E2E_NAME: passed"
