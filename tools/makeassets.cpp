@@ -1468,7 +1468,7 @@ struct IconPixels {
 // the theme icons of every size are made from this one list, so they cannot drift apart.
 struct IconShape {
   enum Kind : std::uint8_t {
-    kBox,    // the cells x0..y1, corners inclusive
+    kBox,    // the cells from (x0, y0) to (x1, y1), both included
     kRound,  // a box; a disc inside it once a cell is at least 2 px wide
     kCut,    // a board corner: the cell is cleared, from 2 px a cell only its outer half
   };
