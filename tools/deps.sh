@@ -9,6 +9,7 @@ packages=(
   libxcb1-dev # restacking a form on the X server
   libgtest-dev googletest libbenchmark-dev # tests and benchmarks
   xvfb openbox xdotool imagemagick x11-utils xauth # virtual display and end-to-end tests
+  dpkg-dev desktop-file-utils appstream # the Debian package and checks of the installed files
 )
 
 missing=()
