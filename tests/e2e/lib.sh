@@ -80,7 +80,7 @@ e2e_launch() {
 e2e_app_running() { kill -0 "$APP_PID" 2>/dev/null; }
 
 e2e_wait_window() {
-  WID=$(timeout 20 xdotool search --sync --name '^Setup$' 2>/dev/null | head -n 1)
+  WID=$(timeout 20 xdotool search --sync --name '^Setup$' 2>/dev/null | head -n 1 || true)
   if [[ -z $WID ]]; then
     e2e_app_running || { wait "$APP_PID" && APP_RC=0 || APP_RC=$?; }
     e2e_fail "no window titled exactly \"Setup\" appeared within 20 s${APP_RC:+ (program already ended with code $APP_RC)}"
