@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config # toolchain
-  qt6-base-dev libjpeg62-turbo-dev # the program's libraries
+  qt6-base-dev libjpeg62-turbo-dev libfontconfig-dev # the program's libraries
   libxcb1-dev # restacking a form on the X server
   libgtest-dev googletest libbenchmark-dev # tests and benchmarks
   xvfb openbox xdotool imagemagick x11-utils xauth # virtual display and end-to-end tests
