@@ -122,15 +122,15 @@ TEST(HelpDocumentTest, ProductAndVariantsByteForByte) {
     SetProductValues(s);
     c.change(s);
     const QByteArray got = s.HelpDocument();
-    EXPECT_EQ(got, c.want) << c.name << ": " << FirstDifference(got, c.want);
+    EXPECT_TRUE(got == c.want) << c.name << ": " << FirstDifference(got, c.want);
   }
 }
 
 TEST(HelpDocumentTest, TechnicalSupportText) {
   TSetupSupporter s(nullptr);
   SetProductValues(s);
-  EXPECT_EQ(s.TechSupportText(),
-            QStringLiteral(
+  EXPECT_EQ(s.TechSupportText().toStdString(),
+            std::string(
                 "There are several ways to get technical support. First and fastest is to skim "
                 "the relevant sections of the manual. However, some questions require personal "
                 "assistance, and Quorvel stands ready to provide that help. You can call us "
@@ -161,7 +161,7 @@ TEST(HelpDocumentTest, HeaderCaptions) {
     s.SetCardNameB(QStringLiteral("ZB-12"));
     s.SetbSeries(c.series);
     s.SetUseCardNameB(c.useB);
-    EXPECT_EQ(s.HeaderCaption(c.found), QLatin1String(c.want)) << c.name;
+    EXPECT_EQ(s.HeaderCaption(c.found).toStdString(), c.want) << c.name;
   }
 }
 
@@ -183,7 +183,7 @@ TEST(HelpScalingTest, ClientSizeFollowsTheScreenAndNeverShrinks) {
   };
   for (const auto& c : cases) {
     const QSize got = ScaleHelpClient(QSize(305, 138), QSize(c.screenW, c.screenH));
-    EXPECT_EQ(got, QSize(c.wantW, c.wantH))
+    EXPECT_TRUE(got == QSize(c.wantW, c.wantH))
         << c.screenW << " x " << c.screenH << " gave " << got.width() << " x " << got.height();
   }
 }
