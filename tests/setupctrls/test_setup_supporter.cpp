@@ -438,3 +438,13 @@ TEST_F(SetupSupporterTest, TheHelpMenuHandlersShowAndHideTheBuiltWindows) {
   }
   EXPECT_TRUE(boxes->Boxes().empty());
 }
+
+// A supporter on no form, with no main window to fall back on, has nowhere to build.
+TEST_F(SetupSupporterTest, WithoutAMainWindowTheBuildIsRefused) {
+  TSetupSupporter s(nullptr);
+  SetProductValues(s);
+  EXPECT_THROW(s.BuildWindows(), EComponentError);
+  EXPECT_EQ(s.HelpForm, nullptr);
+  EXPECT_EQ(s.HeaderLabel(), nullptr);
+  EXPECT_FALSE(s.ShowHelpPending());
+}
