@@ -60,7 +60,10 @@ void TLabel::AdjustBounds() {
   const QString text = Caption().isEmpty() ? QStringLiteral(" ") : Caption();
   const QRect r = FWordWrap ? metrics.boundingRect(QRect(0, 0, Width(), 10000), Qt::TextWordWrap, text)
                             : metrics.boundingRect(QRect(0, 0, 10000, 10000), 0, text);
-  SetBounds(Left(), Top(), FWordWrap ? Width() : r.width(), r.height());
+  // An aligned label keeps the side its alignment stretches over the parent.
+  const bool fillsWidth = Align() == alTop || Align() == alBottom || Align() == alClient;
+  const bool fillsHeight = Align() == alLeft || Align() == alRight || Align() == alClient;
+  SetBounds(Left(), Top(), FWordWrap || fillsWidth ? Width() : r.width(), fillsHeight ? Height() : r.height());
 }
 
 void TLabel::Paint() {

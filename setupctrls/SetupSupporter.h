@@ -6,6 +6,9 @@
 #include "Events.h"
 #include "Messages.h"
 
+#include <QByteArray>
+#include <QSize>
+
 #include <vector>
 
 class TButton;
@@ -87,6 +90,13 @@ class TSetupSupporter : public TComponent {
   QString CardName() const { return FUseCardNameB ? FCardNameB : FCardNameA; }
   QString SeriesSuffix() const { return FbSeries ? QStringLiteral(" Series") : QString(); }
 
+  // The help window's rich-text document, made from the properties; values go in unescaped.
+  QByteArray HelpDocument() const;
+  // The technical-support window's text, made from the properties.
+  QString TechSupportText() const;
+  // The header's caption once the card listing has found (or not found) a card.
+  QString HeaderCaption(bool found) const;
+
   // The application's idle handler: unhooks itself, then builds the windows once.
   void AppIdle(TObject* Sender, bool& Done);
   // Builds the header label and the supporter's windows, in their order; they do not exist
@@ -155,4 +165,9 @@ class TSetupSupporter : public TComponent {
   bool FCalibrating = false;
   HWND FTimerWindow = nullptr;
   std::vector<TCalibView> FCalibViews;
+
+  TForm* HostForm() const;
+  void BuildHeaderLabel(TForm* host);
+  void BuildHelpForm(TForm* host);
+  void BuildTechForm(TForm* host);
 };

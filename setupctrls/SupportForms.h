@@ -5,10 +5,18 @@
 
 #include "Forms.h"
 
+#include <QSize>
+
 class TLabel;
 class TButton;
 class TMemo;
 class TRichEdit;
+
+// The help window's client size on a screen of the given size: both sides times
+// min(screen width / 800, screen height / 450), a factor never below 1, each rounded to the
+// nearest integer with halves to even. Exact: no floating point between the sizes and the
+// rounding.
+QSize ScaleHelpClient(QSize client, QSize screen);
 
 class THelpForm : public TForm {
   Q_OBJECT
