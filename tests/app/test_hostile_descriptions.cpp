@@ -157,6 +157,9 @@ TEST_F(HostileDescriptions, EachIsRefusedWithItsPlaceOrReadSoundly) {
     } else {
       EXPECT_EQ(error, "no error") << h.name;
     }
-    EXPECT_LT(timer.elapsed(), 2000) << h.name << " is slow";
+    // Only a guard against a hang or a blow-up (a quadratic reading of the 20 000 entries
+    // takes minutes): the reader's speed is measured in bench_reader, not here, where shared
+    // machines and sanitizer builds make any tight figure flaky.
+    EXPECT_LT(timer.elapsed(), 30000) << h.name << " did not finish in 30 s";
   }
 }
