@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "AccessibleBoard.h"
 #include "Forms.h"
 #include "SetupCtrls.h"
 #include "template.h"
@@ -30,6 +31,7 @@ int RunSettings(const QString& descriptionPath) {
   application.SetTitle(QStringLiteral("Setup"));
   application.Initialize();
   RegisterSetupControls();
+  InstallBoardAccessibility();
   LoadWindowIcon();
   try {
     application.CreateForm<TMainForm>(descriptionPath);
