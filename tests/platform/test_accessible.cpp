@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QMetaEnum>
 #include <QRadioButton>
 #include <QTest>
@@ -152,7 +153,10 @@ TEST_F(AccessibleTest, ArrowKeysMoveTheCheckAmongSiblingRadioButtons) {
     ProcessEvents();
     radios[c.from]->SetFocus();
     clicked.clear();
-    QTest::keyClick(radios[c.from]->NativeWindow()->focusProxy(), c.key);
+    // The keys go where the focus is: SetFocus must have put it on the Qt radio button.
+    auto* focused = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+    ASSERT_TRUE(focused && focused->parentWidget() == radios[c.from]->NativeWindow()) << c.name;
+    QTest::keyClick(focused, c.key);
     ProcessEvents();
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(radios[i]->Checked(), i == c.to) << c.name << ": R" << i;
