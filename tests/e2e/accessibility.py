@@ -6,6 +6,7 @@
     accessibility.py PID popup TITLE            # "Role 'name' [checked] [focused]" per object
     accessibility.py PID extents TITLE NAME     # "x y w h" of NAME in the window TITLE
     accessibility.py PID focus TITLE            # the focused object's "Role 'name'" in TITLE
+    accessibility.py PID shown TITLE            # "yes" or "no": a shown window named TITLE
 
 Exit status 1 with a message on standard error when something is not as expected.
 """
@@ -151,11 +152,19 @@ def focus(app, title):
     print("none")
 
 
+def shown(app, title):
+    for w in children(app):
+        if w is not None and w.name == title and w.getState().contains(pyatspi.STATE_SHOWING):
+            print("yes")
+            return
+    print("no")
+
+
 def main(argv):
     pid, command, args = int(argv[1]), argv[2], argv[3:]
     app = application(pid)
     commands = {"tree": check_tree, "press": press, "popup": popup, "extents": extents,
-                "focus": focus}
+                "focus": focus, "shown": shown}
     if command not in commands:
         fail(f"unknown command {command!r}")
     commands[command](app, *args)

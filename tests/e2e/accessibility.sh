@@ -142,7 +142,26 @@ xdotool key space
 deadline=$((SECONDS + 5))
 while xwininfo -id "$POPUP" 2>/dev/null | grep -q IsViewable && ((SECONDS < deadline)); do sleep 0.05; done
 ! xwininfo -id "$POPUP" 2>/dev/null | grep -q IsViewable || e2e_fail "Space on \"Done\" did not close the popup"
-e2e_log "Space on \"Done\" closed the popup"
+deadline=$((SECONDS + 5))
+until [[ $(a11y shown "Pull-Up Configuration") == no ]]; do
+  ((SECONDS < deadline)) || e2e_fail "the closed popup \"Pull-Up Configuration\" still reads as shown"
+  sleep 0.2
+done
+e2e_log "Space on \"Done\" closed the popup; the tree no longer shows it"
+
+# --- a popup without radio buttons: Tab reaches its three buttons -----------------------------
+USB=$(wait_window_shown "USB Connector" "the USB popup, still pinned")
+timeout 10 xdotool windowactivate --sync "$USB" >/dev/null 2>&1 || e2e_fail "could not activate the USB popup"
+SEEN=()
+for ((i = 0; i < 6; i++)); do
+  xdotool key Tab
+  sleep 0.15
+  SEEN[$(a11y focus "USB Connector")]=1
+done
+for want in "push button 'Previous' focused" "push button 'Next' focused" "push button 'Done' focused"; do
+  [[ -n ${SEEN[$want]:-} ]] || e2e_fail "USB popup: Tab never reached \"$want\"; it reached: ${!SEEN[*]}"
+done
+e2e_log "USB popup: Tab reached: ${!SEEN[*]}"
 
 e2e_exit_through_file_menu
 e2e_log "File > Exit ended the program with exit code 0; ${SECONDS} s in all"
