@@ -132,6 +132,14 @@ wait_line "Pull-Up Configuration" "radio button 'Pulled Up' checked focused" "Up
 xdotool key Down Down
 wait_line "Pull-Up Configuration" "radio button 'Floating' checked focused" "Down twice on \"Pulled Up\""
 e2e_log "the arrow keys moved the check: Pulled Down, Pulled Up, Floating"
+# Shift+Tab back onto the unchecked "Pulled Down", Space checks it.
+xdotool key shift+Tab
+wait_line "Pull-Up Configuration" "radio button 'Pulled Down' focused" "Shift+Tab from \"Floating\""
+xdotool key space
+wait_line "Pull-Up Configuration" "radio button 'Pulled Down' checked focused" "Space on \"Pulled Down\""
+[[ $(checked_radio "Pull-Up Configuration" "after Space") == "Pulled Down" ]] ||
+  e2e_fail "Space on \"Pulled Down\": another radio button stayed checked"
+e2e_log "Shift+Tab and Space checked \"Pulled Down\""
 # Space on the focused Done button closes the popup.
 for ((i = 0; i < 12; i++)); do
   [[ $(a11y focus "Pull-Up Configuration") == "push button 'Done' focused" ]] && break
