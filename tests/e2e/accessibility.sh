@@ -7,6 +7,7 @@
 # reaches and works the popup's radio buttons and buttons. Ends through File > Exit.
 #
 #   accessibility.sh SETTINGS_EXE ARTIFACT_DIR
+# shellcheck disable=SC2001 # sed strips the indentation of whole multi-line outlines
 set -euo pipefail
 
 # A private session bus: the accessibility bus and registry that it starts on demand are this

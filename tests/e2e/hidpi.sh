@@ -115,6 +115,22 @@ run_at_scale() {
   e2e_screenshot
   cp "$E2E_WORK/screen.png" "$E2E_ARTIFACTS/scale-$scale.png"
 
+  # The popup's frame where the panel was designed, as far from the board image's place in the
+  # main window's client area, in logical pixels; within a logical pixel's rounding.
+  e2e_frame_extents "$popup"
+  info=$(xwininfo -id "$popup")
+  local px py pw ph ex ey tol
+  px=$(($(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info") - FRAME_L))
+  py=$(($(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info") - FRAME_T))
+  pw=$(($(sed -n 's/^ *Width: *//p' <<<"$info") + FRAME_L + FRAME_R))
+  ph=$(($(sed -n 's/^ *Height: *//p' <<<"$info") + FRAME_T + FRAME_B))
+  ex=$((left - win_x + $(scaled "$PANEL_DX" "$scale")))
+  ey=$((top - client_top + $(scaled "$PANEL_DY" "$scale")))
+  tol=$(scaled 1 "$scale")
+  ((px >= ex - tol && px <= ex + tol && py >= ey - tol && py <= ey + tol)) ||
+    e2e_fail "scale $scale: the popup's frame is at device $px,$py, expected $ex,$ey (+-$tol): the board image at client $((left - win_x)),$((top - client_top)) plus the panel's offset $PANEL_DX,$PANEL_DY logical"
+  e2e_log "popup frame at device $px,$py, expected $ex,$ey"
+
   # Both crests of the ring, at their scaled places: lit, or with the white core of an active
   # popup; the photograph's own pixel there is neither.
   local side cx cy cw jp lit sx sy r g b
@@ -124,6 +140,8 @@ run_at_scale() {
     lit=$(blend "$jp" "$RING" "$(awk -v w="$cw" -v s="$LIT" 'BEGIN { print w * s }')")
     sx=$((left + $(dev $((PULL_L + cx)) "$scale")))
     sy=$((top + $(dev $((PULL_T + cy)) "$scale")))
+    ((sx < px || sx >= px + pw || sy < py || sy >= py + ph)) ||
+      e2e_fail "scale $scale: the ring's crest at device $sx,$sy lies under the popup; the test needs another point"
     got=$(e2e_pixel "$sx" "$sy")
     read -r r g b <<<"$got"
     if ! close_enough "$got" "$lit" && ! ((r >= 230 && g >= 230 && b >= 230)); then
@@ -131,20 +149,6 @@ run_at_scale() {
     fi
     e2e_log "crest at photo $((PULL_L + cx)),$((PULL_T + cy)) -> device $sx,$sy: ($got), JPEG ($jp)"
   done
-
-  # The popup's frame where the panel was designed, as far from the board image's place in the
-  # main window's client area, in logical pixels; within a logical pixel's rounding.
-  e2e_frame_extents "$popup"
-  info=$(xwininfo -id "$popup")
-  local px py ex ey tol
-  px=$(($(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info") - FRAME_L))
-  py=$(($(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info") - FRAME_T))
-  ex=$((left - win_x + $(scaled "$PANEL_DX" "$scale")))
-  ey=$((top - client_top + $(scaled "$PANEL_DY" "$scale")))
-  tol=$(scaled 1 "$scale")
-  ((px >= ex - tol && px <= ex + tol && py >= ey - tol && py <= ey + tol)) ||
-    e2e_fail "scale $scale: the popup's frame is at device $px,$py, expected $ex,$ey (+-$tol): the board image at client $((left - win_x)),$((top - client_top)) plus the panel's offset $PANEL_DX,$PANEL_DY logical"
-  e2e_log "popup frame at device $px,$py, expected $ex,$ey"
 
   e2e_exit_through_file_menu
 }
