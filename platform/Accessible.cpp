@@ -141,7 +141,9 @@ std::vector<QAccessibleInterface*> TWinControlAccessible::Children() const {
   return AccessibleChildrenOf(Control());
 }
 
-bool TWinControlAccessible::isValid() const { return QAccessibleWidget::isValid() && Control(); }
+bool TWinControlAccessible::isValid() const {
+  return QAccessibleWidget::isValid() && Control();
+}
 
 QAccessibleInterface* TWinControlAccessible::parent() const {
   TWinControl* control = Control();
@@ -151,9 +153,13 @@ QAccessibleInterface* TWinControlAccessible::parent() const {
   return QAccessibleWidget::parent();
 }
 
-int TWinControlAccessible::childCount() const { return static_cast<int>(Children().size()); }
+int TWinControlAccessible::childCount() const {
+  return static_cast<int>(Children().size());
+}
 
-QAccessibleInterface* TWinControlAccessible::child(int index) const { return At(Children(), index); }
+QAccessibleInterface* TWinControlAccessible::child(int index) const {
+  return At(Children(), index);
+}
 
 int TWinControlAccessible::indexOfChild(const QAccessibleInterface* child) const {
   return IndexIn(Children(), child);
@@ -201,7 +207,9 @@ TInnerWidgetAccessible::TInnerWidgetAccessible(TNativeWindow* window, QWidget* i
   }
 }
 
-QAccessibleInterface* TInnerWidgetAccessible::Inner() const { return Query(FInner.data()); }
+QAccessibleInterface* TInnerWidgetAccessible::Inner() const {
+  return Query(FInner.data());
+}
 
 QString TInnerWidgetAccessible::text(QAccessible::Text t) const {
   QAccessibleInterface* inner = Inner();
@@ -249,7 +257,9 @@ TForm* TFormFrameAccessible::Form() const {
   return frame ? frame->Form() : nullptr;
 }
 
-bool TFormFrameAccessible::isValid() const { return QAccessibleWidget::isValid() && Form(); }
+bool TFormFrameAccessible::isValid() const {
+  return QAccessibleWidget::isValid() && Form();
+}
 
 std::vector<QAccessibleInterface*> TFormFrameAccessible::Children() const {
   std::vector<QAccessibleInterface*> out = AccessibleChildrenOf(Form());
@@ -260,9 +270,13 @@ std::vector<QAccessibleInterface*> TFormFrameAccessible::Children() const {
   return out;
 }
 
-int TFormFrameAccessible::childCount() const { return static_cast<int>(Children().size()); }
+int TFormFrameAccessible::childCount() const {
+  return static_cast<int>(Children().size());
+}
 
-QAccessibleInterface* TFormFrameAccessible::child(int index) const { return At(Children(), index); }
+QAccessibleInterface* TFormFrameAccessible::child(int index) const {
+  return At(Children(), index);
+}
 
 int TFormFrameAccessible::indexOfChild(const QAccessibleInterface* child) const {
   return IndexIn(Children(), child);
@@ -294,7 +308,9 @@ TGraphicControl* TGraphicControlAccessible::Control() const {
   return static_cast<TGraphicControl*>(object());
 }
 
-bool TGraphicControlAccessible::isValid() const { return QAccessibleObject::isValid() && Control(); }
+bool TGraphicControlAccessible::isValid() const {
+  return QAccessibleObject::isValid() && Control();
+}
 
 QWindow* TGraphicControlAccessible::window() const {
   TGraphicControl* control = Control();

@@ -54,10 +54,14 @@ QString JumperCapSide(const TThreeJumper* jumper) {
   if (state == jsOpen) return {};
   const bool left = state == jsLeft;
   switch (jumper->Orientation()) {
-    case otUp: return QLatin1String(left ? "left" : "right");
-    case otDown: return QLatin1String(left ? "right" : "left");
-    case otLeft: return QLatin1String(left ? "bottom" : "top");
-    case otRight: return QLatin1String(left ? "top" : "bottom");
+    case otUp:
+      return QLatin1String(left ? "left" : "right");
+    case otDown:
+      return QLatin1String(left ? "right" : "left");
+    case otLeft:
+      return QLatin1String(left ? "bottom" : "top");
+    case otRight:
+      return QLatin1String(left ? "top" : "bottom");
   }
   return {};
 }

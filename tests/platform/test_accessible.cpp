@@ -25,8 +25,8 @@ QString RoleName(QAccessible::Role role) {
 // One line per object, indented by depth: "Role 'name'" plus the checked state where there
 // is one. Also checks that each child names its parent back.
 void Outline(QAccessibleInterface* iface, int depth, QStringList& out) {
-  QString line = QString(depth * 2, QLatin1Char(' ')) + RoleName(iface->role()) + QStringLiteral(" '") +
-                 iface->text(QAccessible::Name) + QLatin1Char('\'');
+  QString line = QString(depth * 2, QLatin1Char(' ')) + RoleName(iface->role()) +
+                 QStringLiteral(" '") + iface->text(QAccessible::Name) + QLatin1Char('\'');
   if (iface->state().checkable) line += iface->state().checked ? " checked" : " unchecked";
   out << line;
   for (int i = 0; i < iface->childCount(); ++i) {
@@ -48,7 +48,9 @@ std::string Outline(TForm& form) {
   return out.join(QLatin1Char('\n')).toStdString();
 }
 
-std::string Lines(const QStringList& lines) { return lines.join(QLatin1Char('\n')).toStdString(); }
+std::string Lines(const QStringList& lines) {
+  return lines.join(QLatin1Char('\n')).toStdString();
+}
 
 template <typename T>
 T* Make(TForm& form, TWinControl* parent, const QString& caption, int top) {

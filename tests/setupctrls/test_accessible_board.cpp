@@ -24,8 +24,8 @@ QString RoleName(QAccessible::Role role) {
 // One line per object, indented by depth, with the checked state where there is one; Qt's own
 // menu bar is not followed into. A child that does not name its parent back is marked.
 void Outline(QAccessibleInterface* iface, int depth, QStringList& out) {
-  QString line = QString(depth * 2, QLatin1Char(' ')) + RoleName(iface->role()) + QStringLiteral(" '") +
-                 iface->text(QAccessible::Name) + QLatin1Char('\'');
+  QString line = QString(depth * 2, QLatin1Char(' ')) + RoleName(iface->role()) +
+                 QStringLiteral(" '") + iface->text(QAccessible::Name) + QLatin1Char('\'');
   if (iface->state().checkable) line += iface->state().checked ? " checked" : " unchecked";
   out << line;
   if (iface->role() == QAccessible::MenuBar) return;
@@ -46,7 +46,9 @@ std::string Outline(QWidget* window) {
   return out.join(QLatin1Char('\n')).toStdString();
 }
 
-std::string Lines(const QStringList& lines) { return lines.join(QLatin1Char('\n')).toStdString(); }
+std::string Lines(const QStringList& lines) {
+  return lines.join(QLatin1Char('\n')).toStdString();
+}
 
 QAccessibleInterface* Board(TMainForm& form) {
   return QAccessible::queryAccessibleInterface(form.BoardImage1->NativeWindow());
@@ -61,8 +63,8 @@ QAccessibleInterface* ChildNamed(QAccessibleInterface* parent, const QString& na
 
 void Press(QAccessibleInterface* iface) {
   ASSERT_TRUE(iface->actionInterface());
-  ASSERT_TRUE(iface->actionInterface()->actionNames().contains(
-      QAccessibleActionInterface::pressAction()));
+  ASSERT_TRUE(
+      iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
   iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   ProcessEvents();
 }
@@ -133,9 +135,10 @@ TEST_F(AccessibleBoardTest, PressingAButtonOpensAndPinsItsGroupsPopupAsAClickDoe
     EXPECT_TRUE(h->Popup()->Visible()) << c.name;
     EXPECT_TRUE(h->Pinned()) << c.name;
     EXPECT_TRUE(button->state().expanded) << c.name;
-    EXPECT_EQ(
-        QAccessible::queryAccessibleInterface(h->Popup()->Frame())->text(QAccessible::Name).toStdString(),
-        c.name);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(h->Popup()->Frame())
+                  ->text(QAccessible::Name)
+                  .toStdString(),
+              c.name);
     // Pinned: the pointer's passing elsewhere does not close it.
     form.PullHighlight->Perform(CM_MOUSELEAVE, 0, 0);
     ProcessEvents();
