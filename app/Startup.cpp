@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "AccessibleBoard.h"
 #include "DecodeAhead.h"
 #include "FontsAhead.h"
 #include "Forms.h"
@@ -42,6 +43,7 @@ int RunSettings(const QString& descriptionPath) {
   application.SetTitle(QStringLiteral("Setup"));
   application.Initialize();
   RegisterSetupControls();
+  InstallBoardAccessibility();
   LoadWindowIcon();
   try {
     application.CreateForm<TMainForm>(descriptionPath);

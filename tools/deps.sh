@@ -10,6 +10,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev # tests and benchmarks
   xvfb openbox xdotool imagemagick x11-utils xauth # virtual display and end-to-end tests
   dpkg-dev desktop-file-utils appstream # the Debian package and checks of the installed files
+  dbus-bin at-spi2-core python3-pyatspi # the accessibility bus and its reader in the accessibility test
 )
 
 missing=()
