@@ -2,6 +2,7 @@
 
 #include "Rtf.h"
 
+#include <QPointer>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -46,10 +47,10 @@ void TRichEdit::LoadRichText(const QByteArray& rtf) {
   auto fresh = std::make_unique<QTextDocument>();
   fresh->setDefaultFont(Font()->ToQFont());
   ReadRtf(rtf, *fresh);
-  QTextDocument* old = editor->document();
+  // The editor deletes its own first document when it gives it up; those made here are ours.
+  const QPointer<QTextDocument> old = editor->document();
   fresh->setParent(editor);
   editor->setDocument(fresh.release());
-  // Documents this view made are its own; the editor's first one belongs to the editor.
   if (old && old->parent() == editor) delete old;
   editor->setReadOnly(FReadOnly);
 }
