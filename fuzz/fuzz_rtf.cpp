@@ -19,6 +19,9 @@ void AbortOnWarning(QtMsgType type, const QMessageLogContext&, const QString& me
 }
 }  // namespace
 
+// Font configuration keeps its caches until the process ends; that is not the reader's leak.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static QGuiApplication qt(*argc, *argv);
