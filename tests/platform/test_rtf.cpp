@@ -291,4 +291,3 @@ TEST_F(RtfTest, TheViewShowsTheDocumentReadOnlyAndKeepsItWhenADamagedOneIsLoaded
   EXPECT_EQ(editor->palette().color(QPalette::Base), QColor(221, 221, 221));
   EXPECT_EQ(messages.Joined(), QString());
 }
-
