@@ -85,7 +85,8 @@ run_at_scale() {
     win_x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
     win_y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
     win_w=$(sed -n 's/^ *Width: *//p' <<<"$info")
-    mid=$((win_x + win_w / 2))
+    # Beside the header's caption, which is centred above the photograph, yet on the photograph.
+    mid=$((win_x + win_w / 2 + $(scaled 260 "$scale")))
     client_top="" top=""
     read -r client_top top < <(column_edges "$mid" "$win_y") || true
     [[ -n $top ]] && break
