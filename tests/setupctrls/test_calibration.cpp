@@ -181,10 +181,10 @@ TEST_F(Calibration, GoodReadingsPassEveryTickWithoutABox) {
     return QString();
   }));
   sup->StartCalibration();
-  RunFor(650);
+  RunUntil([&] { return passes.size() >= 5 || !boxes.empty(); });
   EXPECT_TRUE(boxes.empty());
   EXPECT_TRUE(sup->Calibrating());
-  ASSERT_GE(passes.size(), 4u);
+  ASSERT_GE(passes.size(), 5u);
   for (std::size_t i = 1; i < passes.size(); ++i) {
     EXPECT_GE(passes[i] - passes[i - 1], 80) << "pass " << i;
   }
