@@ -12,6 +12,8 @@
 #include "StdCtrls.h"
 #include "SupportForms.h"
 
+#include <QPointer>
+
 #include <algorithm>
 #include <climits>
 
@@ -45,6 +47,9 @@ bool TSetupSupporter::BuildCardListing(const QString& cardName) {
   if (!host)
     throw EComponentError(QStringLiteral("The setup supporter has no main window to build on"));
 
+  // The entry and the button may outlive the supporter: their handlers check it is still there.
+  const QPointer<TSetupSupporter> self(this);
+
   // The menu entry goes first in "&File", exactly that caption; without one there is no entry.
   if (TMainMenu* menu = host->Menu()) {
     TMenuItem* items = menu->Items();
@@ -54,8 +59,11 @@ bool TSetupSupporter::BuildCardListing(const QString& cardName) {
       auto* entry = new TMenuItem(file);
       entry->SetName(QStringLiteral("DisplayPCI"));
       entry->SetCaption(QStringLiteral("Display ") + cardName + QStringLiteral(" Cards Installed"));
-      entry->SetOnClick(TNotifyEvent([this](TObject* sender) { DisplayPCIClick(sender); }, this,
-                                     QStringLiteral("DisplayPCIClick")));
+      entry->SetOnClick(TNotifyEvent(
+          [self](TObject* sender) {
+            if (self) self->DisplayPCIClick(sender);
+          },
+          this, QStringLiteral("DisplayPCIClick")));
       file->Insert(0, entry);
       break;
     }
@@ -89,8 +97,11 @@ bool TSetupSupporter::BuildCardListing(const QString& cardName) {
   close->SetBounds((form->Width() - 73) / 2, 105, 73, 25);
   close->SetCancel(true);
   close->SetTabOrder(0);
-  close->SetOnClick(TNotifyEvent([this](TObject* sender) { CloseButtonClick(sender); }, this,
-                                 QStringLiteral("CloseButtonClick")));
+  close->SetOnClick(TNotifyEvent(
+      [self](TObject* sender) {
+        if (self) self->CloseButtonClick(sender);
+      },
+      this, QStringLiteral("CloseButtonClick")));
   form->CloseButton = close;
 
   FitToControls(*form);
