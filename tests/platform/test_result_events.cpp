@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+// Readable failures: strings as text, not as arrays of 16-bit units.
+static void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
+
 class TResultForm : public TForm {
   Q_OBJECT
  public:

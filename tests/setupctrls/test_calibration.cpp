@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+// Readable failures: strings as text, not as arrays of 16-bit units.
+static void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
+
 #include <deque>
 #include <functional>
 
@@ -217,6 +222,14 @@ TEST_F(Calibration, FourChannelsIntoTwoViews) {
   EXPECT_EQ(views[0].memo->Lines(), readings + QStringList{QStringLiteral("old 4")});
   EXPECT_EQ(views[1].memo->Lines(), readings);
   for (const View& v : views) EXPECT_FALSE(v.hide->Visible());
+
+  // A view names the variables, not the controls: the next pass writes into what they hold now.
+  views[1].memo = new TMemo(form);
+  views[1].memo->SetParent(form);
+  sup->StartCalibration();
+  RunUntil([&] { return passes.size() >= 2; });
+  sup->StopCalibration();
+  EXPECT_EQ(views[1].memo->Lines(), readings);
 }
 
 TEST_F(Calibration, WithoutViewsThePassStillAsksAndReports) {

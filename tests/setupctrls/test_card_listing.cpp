@@ -14,6 +14,11 @@
 
 #include <gtest/gtest.h>
 
+// Readable failures: strings as text, not as arrays of 16-bit units.
+static void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
+
 // A supporter whose listing step the test can run by itself.
 class TListingSupporter : public TSetupSupporter {
   Q_OBJECT
