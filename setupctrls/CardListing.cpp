@@ -18,6 +18,9 @@
 #include <climits>
 
 namespace {
+// 256 buses of 32 devices of 8 functions.
+constexpr int kMaxCards = 65536;
+
 // Fits the form once to its visible controls: they move so that their bounding box starts at
 // the client origin, and the client area takes the box's size.
 // To be replaced by the layer's form fitting (FitFormToControls) once both are merged.
@@ -119,11 +122,14 @@ bool TSetupSupporter::BuildCardListing(const QString& cardName) {
     return false;
   }
   const int count = GetNumCards();
+  // A faulty driver's count must not keep the start-up asking for ever: no bus holds more cards
+  // than this, so the rest are not asked and the window says so.
+  const int asked = std::min(count, kMaxCards);
   QStringList lines;
-  if (count > 0) {
+  if (asked > 0) {
     memo->Clear();
     try {
-      for (int cardIndex = 0; cardIndex < count; ++cardIndex) {
+      for (int cardIndex = 0; cardIndex < asked; ++cardIndex) {
         const QString line = FOnGetCardString(this, cardIndex);
         if (!line.isEmpty()) lines << line;
       }
@@ -133,10 +139,12 @@ bool TSetupSupporter::BuildCardListing(const QString& cardName) {
       throw;
     }
   }
-  if (lines.isEmpty()) {
-    memo->SetLines({QStringLiteral("No Card Found")});
-    return false;
+  QStringList shown = lines.isEmpty() ? QStringList{QStringLiteral("No Card Found")} : lines;
+  if (count > kMaxCards) {
+    shown << QStringLiteral("The driver library reported %1 cards; only the first %2 were asked.")
+                 .arg(count)
+                 .arg(kMaxCards);
   }
-  memo->SetLines(lines);
-  return true;
+  memo->SetLines(shown);
+  return !lines.isEmpty();
 }

@@ -70,6 +70,12 @@ QString Description(const QString& fileCaption, bool useCardNameB) {
       .arg(fileCaption, useCardNameB ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
+std::vector<int> Indices(int n) {
+  std::vector<int> all(n);
+  for (int i = 0; i < n; ++i) all[i] = i;
+  return all;
+}
+
 class CardListing : public AppTest {
  protected:
   void SetUp() override {
@@ -136,6 +142,15 @@ TEST_F(CardListing, CountsAndHandlerResultsGiveTheLinesAndTheOutcome) {
        {QStringLiteral("No Card Found")},
        false,
        {0, 1}},
+      {"count beyond any bus: the first 65536 asked",
+       kComplete,
+       "2147483647",
+       {QStringLiteral("QX-8840 #0 at 300h")},
+       {QStringLiteral("QX-8840 #0 at 300h"),
+        QStringLiteral(
+            "The driver library reported 2147483647 cards; only the first 65536 were asked.")},
+       true,
+       Indices(65536)},
       {"library missing",
        empty.path(),
        "3",
