@@ -32,8 +32,9 @@ HMODULE OpenPath(const QString& path) {
 // The dynamic loader reads an empty or relative entry of LD_LIBRARY_PATH against the current
 // directory; with such an entry its own search cannot be used.
 QStringList LoaderPathEntries() {
+  // The loader ignores an empty value, as if unset.
   const char* value = getenv("LD_LIBRARY_PATH");
-  if (!value) return {};
+  if (!value || !*value) return {};
   return QString::fromLocal8Bit(value).split(QRegularExpression(QStringLiteral("[:;]")));
 }
 
