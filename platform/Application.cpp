@@ -40,16 +40,29 @@ int ShowQtMessageBox(const QString& text, const QString& caption, int flags) {
     case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
     default: break;
   }
-  QMessageBox::StandardButtons buttons;
+  // The buttons in the order the flags number them for the default-button choice.
+  std::vector<QMessageBox::StandardButton> order;
   switch (flags & 0xF) {
-    case MB_OKCANCEL: buttons = QMessageBox::Ok | QMessageBox::Cancel; break;
-    case MB_ABORTRETRYIGNORE: buttons = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
-    case MB_YESNOCANCEL: buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
-    case MB_YESNO: buttons = QMessageBox::Yes | QMessageBox::No; break;
-    case MB_RETRYCANCEL: buttons = QMessageBox::Retry | QMessageBox::Cancel; break;
-    default: buttons = QMessageBox::Ok; break;
+    case MB_OKCANCEL: order = {QMessageBox::Ok, QMessageBox::Cancel}; break;
+    case MB_ABORTRETRYIGNORE: order = {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore}; break;
+    case MB_YESNOCANCEL: order = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}; break;
+    case MB_YESNO: order = {QMessageBox::Yes, QMessageBox::No}; break;
+    case MB_RETRYCANCEL: order = {QMessageBox::Retry, QMessageBox::Cancel}; break;
+    default: order = {QMessageBox::Ok}; break;
   }
+  QMessageBox::StandardButtons buttons;
+  for (QMessageBox::StandardButton b : order) buttons |= b;
   QMessageBox box(icon, caption, text, buttons);
+  const std::size_t defaultIndex = (flags & 0xF00) >> 8;
+  if (defaultIndex < order.size()) box.setDefaultButton(order[defaultIndex]);
+  if (flags & MB_TOPMOST) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  if (flags & MB_SETFOREGROUND) {
+    // Once the box is up: above the other windows and active, even if another had the focus.
+    QTimer::singleShot(0, &box, [&box] {
+      box.raise();
+      box.activateWindow();
+    });
+  }
   switch (box.exec()) {
     case QMessageBox::Ok: return IDOK;
     case QMessageBox::Cancel: return IDCANCEL;

@@ -83,6 +83,8 @@ namespace events {
 struct Binding {
   QByteArrayList parameterTypes;  // as the handler slot declares them, e.g. "TObject*"
   std::function<QVariant(QObject* target, int methodIndex, const QString& name)> make;
+  // The type the handler slot returns, e.g. "QString"; empty when the result is not used.
+  QByteArray returnType = {};
 };
 
 void RegisterBinding(QMetaType eventType, Binding binding);
@@ -93,6 +95,13 @@ const Binding* FindBinding(QMetaType eventType);
 template <typename... Args>
 void InvokeSlot(QObject* target, int methodIndex, Args&... args) {
   void* argv[] = {nullptr, const_cast<void*>(static_cast<const void*>(&args))...};
+  target->qt_metacall(QMetaObject::InvokeMetaMethod, methodIndex, argv);
+}
+
+// The same for a slot that returns a value, which the slot writes into result.
+template <typename R, typename... Args>
+void InvokeResultSlot(QObject* target, int methodIndex, R& result, Args&... args) {
+  void* argv[] = {&result, const_cast<void*>(static_cast<const void*>(&args))...};
   target->qt_metacall(QMetaObject::InvokeMetaMethod, methodIndex, argv);
 }
 
@@ -109,6 +118,25 @@ void RegisterEventType(QByteArrayList parameterTypes) {
                                 },
                                 target, name));
                           }});
+}
+
+// Registers a value-returning event type: its handlers are slots with the given return type
+// name and parameter type names; a handler whose object is gone returns R().
+template <typename R, typename... Args>
+void RegisterResultEventType(QByteArray returnType, QByteArrayList parameterTypes) {
+  RegisterBinding(QMetaType::fromType<TResultEvent<R, Args...>>(),
+                  Binding{std::move(parameterTypes),
+                          [](QObject* target, int methodIndex, const QString& name) {
+                            QPointer<QObject> guard(target);
+                            return QVariant::fromValue(TResultEvent<R, Args...>(
+                                [guard, methodIndex](Args... args) {
+                                  R result{};
+                                  if (guard) InvokeResultSlot(guard.data(), methodIndex, result, args...);
+                                  return result;
+                                },
+                                target, name));
+                          },
+                          std::move(returnType)});
 }
 
 }  // namespace events

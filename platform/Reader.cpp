@@ -652,6 +652,12 @@ class Loader {
                              .arg(v.text, FRoot->ClassName(), p.path.join(QLatin1Char('.')),
                                   QString::fromLatin1(binding.parameterTypes.join(", "))));
       }
+      // A handler's result is written into storage of the event's type: it must match exactly.
+      if (!binding.returnType.isEmpty() && binding.returnType != m.typeName()) {
+        FFault.At(v.pos, QStringLiteral("handler %1 of %2 does not fit %3: it must return %4")
+                             .arg(v.text, FRoot->ClassName(), p.path.join(QLatin1Char('.')),
+                                  QString::fromLatin1(binding.returnType)));
+      }
       return binding.make(FRoot, i, QString::fromLatin1(m.name()));
     }
     FFault.At(v.pos, QStringLiteral("%1 has no handler %2").arg(FRoot->ClassName(), v.text));

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The installed-cards window of a program whose description assigns a card-string handler, with
+# the stand-in driver library reporting three cards: it opens at start-up with the two non-empty
+# lines, its Close button (a real click) hides it, and the File menu's first entry shows it again.
+#
+#   cards.sh CARDS_FIXTURE_EXE ARTIFACT_DIR
+set -euo pipefail
+
+EXE=$1
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "$0")/lib.sh"
+e2e_init e2e_cards "$2"
+
+TITLE='QX-8840 Cards installed'
+EXPECTED='listing QX-8840 #0 at base 300h | QX-8840 #2 at base 320h'
+
+# The id of the visible cards window, or nothing.
+cards_window() { xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | head -n 1; }
+
+wait_cards_visible() {
+  local deadline=$((SECONDS + 20))
+  until [[ -n $(cards_window) ]]; do
+    ((SECONDS < deadline)) || e2e_fail "no visible window titled \"$TITLE\" $1"
+    sleep 0.1
+  done
+  PCI=$(cards_window)
+}
+
+export STANDIN_CARD_COUNT=3
+e2e_launch "$EXE"
+e2e_wait_window
+wait_cards_visible "at start-up"
+e2e_log "the cards window opened at start-up"
+
+deadline=$((SECONDS + 20))
+until grep -q '^listing ' "$E2E_WORK/app.log"; do
+  ((SECONDS < deadline)) || e2e_fail "the program printed no listing"
+  sleep 0.1
+done
+listing=$(grep -m1 '^listing ' "$E2E_WORK/app.log")
+[[ $listing == "$EXPECTED" ]] || e2e_fail "the cards window lists \"$listing\", expected \"$EXPECTED\""
+e2e_log "$listing"
+
+# Close sits at (115, 97), 73 x 25, in the client area.
+timeout 10 xdotool windowactivate --sync "$PCI" >/dev/null 2>&1 || e2e_fail "could not activate the cards window"
+info=$(xwininfo -id "$PCI")
+x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+w=$(sed -n 's/^ *Width: *//p' <<<"$info")
+h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+((w == 305 && h == 122)) || e2e_fail "the cards window's client area is ${w}x${h}, expected 305x122"
+xdotool mousemove --sync $((x + 115 + 36)) $((y + 97 + 12)) click 1
+deadline=$((SECONDS + 10))
+while [[ -n $(cards_window) ]]; do
+  ((SECONDS < deadline)) || e2e_fail "a click on Close at ($((x + 151)),$((y + 109))) left the cards window visible"
+  sleep 0.1
+done
+e2e_log "Close hid the cards window"
+
+# File menu, first entry: "Display QX-8840 Cards Installed".
+e2e_activate
+before=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l)
+xdotool key alt+f
+deadline=$((SECONDS + 10))
+until (($(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l) > before)); do
+  ((SECONDS < deadline)) || e2e_fail "Alt+F did not open the File menu"
+  sleep 0.05
+done
+xdotool key Return
+wait_cards_visible "after File > Display QX-8840 Cards Installed"
+e2e_log "the File menu's entry showed the cards window again"
+
+e2e_exit_through_file_menu
+echo "$E2E_NAME: passed"
