@@ -272,3 +272,28 @@ TEST_F(CardListing, ExceptionFromTheHandlerLeavesTheBuildWithTheLinesSoFar) {
 }
 
 #include "test_card_listing.moc"
+
+// The whole one-time build: the listing's outcome decides the header, and the help document
+// gains the paragraph that points at the File entry.
+TEST_F(CardListing, TheBuildsHeaderFollowsTheListingsOutcome) {
+  const struct {
+    const char* count;
+    const char* header;
+  } cases[] = {
+      {"0", "No QX-8840 Series Card Found"},
+      {"1", "QX-8840 Series Settings Program"},
+  };
+  for (const auto& c : cases) {
+    driver::ForgetBindingForTests();
+    qputenv("STANDIN_CARD_COUNT", c.count);
+    TListingSupporter* sup = Read();
+    form->replies = QStringList{QStringLiteral("one card")};
+    sup->BuildWindows();
+    ASSERT_NE(sup->HeaderLabel(), nullptr) << c.count;
+    EXPECT_EQ(sup->HeaderLabel()->Caption(), QString::fromLatin1(c.header)) << "count " << c.count;
+    ASSERT_NE(sup->PCIForm, nullptr) << c.count;
+    EXPECT_TRUE(sup->HelpDocument().contains(
+        QByteArrayLiteral("click \"Display QX-8840 Cards Installed\" under the File menu")))
+        << c.count;
+  }
+}
