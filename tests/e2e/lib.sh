@@ -3,7 +3,7 @@
 # reports that leave a screenshot behind.
 #
 #   source lib.sh
-#   e2e_init NAME ARTIFACT_DIR     # private display + cleanup trap
+#   e2e_init NAME ARTIFACT_DIR     # private display (E2E_SCREEN, default 1280x1024x24) + cleanup trap
 #   e2e_launch EXE                 # APP_PID
 #   e2e_wait_window                # WID of the window titled exactly "Setup"
 #   e2e_wait_exit SECONDS WHAT     # APP_RC
@@ -47,7 +47,7 @@ e2e_init() {
   for tool in Xvfb openbox xdotool xprop xwininfo xdpyinfo import convert compare od; do
     command -v "$tool" >/dev/null || e2e_fail "required tool '$tool' is not installed (bash tools/deps.sh installs it)"
   done
-  xvfb_session_start 1280x1024x24 "$E2E_WORK" || e2e_fail "could not start Xvfb + openbox"
+  xvfb_session_start "${E2E_SCREEN:-1280x1024x24}" "$E2E_WORK" || e2e_fail "could not start Xvfb + openbox"
   e2e_log "display $DISPLAY"
 }
 
