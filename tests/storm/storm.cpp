@@ -21,9 +21,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -64,18 +66,23 @@ class Input {
  public:
   explicit Input(bool x11) : FX11(x11) {}
 
-  void MoveTo(const QPoint& p) {
+  // The pointer stays on the screen, as a real one does.
+  QPoint MoveTo(const QPoint& to) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint p(std::clamp(to.x(), screen.left(), screen.right()),
+                   std::clamp(to.y(), screen.top(), screen.bottom()));
     if (FX11) {
       Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
                QString::number(p.y())});
     } else {
       QCursor::setPos(p);
     }
+    return p;
   }
 
   // A click (or double-click) at p: the pointer goes there first.
-  void Click(const QPoint& p, bool twice) {
-    MoveTo(p);
+  void Click(const QPoint& to, bool twice) {
+    const QPoint p = MoveTo(to);
     if (FX11) {
       QStringList args{QStringLiteral("click")};
       if (twice) args << QStringLiteral("--repeat") << QStringLiteral("2") << QStringLiteral("--delay")
