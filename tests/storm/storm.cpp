@@ -378,7 +378,9 @@ void Storm::CheckPointer() {
   if (!c) return;
   const QPoint pos = QCursor::pos();
   TForm* form = qobject_cast<TForm*>(c);
-  const QRect r = form ? Outer(form) : ScreenRect(c);
+  // A form's window as it stands: on a real display a resize reaches it a little later than
+  // the form's numbers.
+  const QRect r = form ? form->Frame()->frameGeometry() : ScreenRect(c);
   Expect(c->Showing() && !c->IsDestroying(), "the control under the pointer is alive and shown",
          Str(c->Name()));
   Expect(r.contains(pos), "the control under the pointer holds the pointer",
