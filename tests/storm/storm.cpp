@@ -81,8 +81,19 @@ class Input {
   }
 
   // A click (or double-click) at p: the pointer goes there first.
+  // The menu bar and its drop-down menus are Qt's own; the storm reaches the menus through
+  // their entries, so a click never lands there (it would open File and choose Exit).
+  static bool OnMenu(QWidget* w) {
+    for (; w; w = w->parentWidget()) {
+      if (qobject_cast<QMenuBar*>(w) || qobject_cast<QMenu*>(w)) return true;
+    }
+    return false;
+  }
+
   void Click(const QPoint& to, bool twice) {
+    if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
     const QPoint p = MoveTo(to);
+    if (OnMenu(QApplication::widgetAt(p))) return;
     if (FX11) {
       QStringList args{QStringLiteral("click")};
       if (twice) args << QStringLiteral("--repeat") << QStringLiteral("2") << QStringLiteral("--delay")
@@ -434,6 +445,8 @@ int Storm::Run(const std::vector<Action>& actions) {
     FRecent.push_back(std::to_string(FStep) + " " + FAction);
     if (FRecent.size() > 12) FRecent.pop_front();
     Settle();
+    // Nothing in the storm asks the program to end.
+    Expect(!Application->Terminated(), "the program runs until File > Exit", "it ended");
     if (FOptions.trace) {
       QWidget* active = QApplication::activeWindow();
       std::printf("   settled: active window %s, focus window %s\n", active ? Str(active->windowTitle()).c_str() : "none",
