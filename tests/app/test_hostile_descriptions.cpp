@@ -134,6 +134,14 @@ std::vector<Hostile> Cases() {
 
 using HostileDescriptions = AppTest;
 
+// The bound catches runaway (quadratic) reading, not speed; the sanitizer build of tools/test.sh
+// runs everything several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kSlowMs = 10000;
+#else
+constexpr qint64 kSlowMs = 2000;
+#endif
+
 TEST_F(HostileDescriptions, EachIsRefusedWithItsPlaceOrReadSoundly) {
   for (const Hostile& h : Cases()) {
     AssetCopy assets;
@@ -157,6 +165,6 @@ TEST_F(HostileDescriptions, EachIsRefusedWithItsPlaceOrReadSoundly) {
     } else {
       EXPECT_EQ(error, "no error") << h.name;
     }
-    EXPECT_LT(timer.elapsed(), 2000) << h.name << " is slow";
+    EXPECT_LT(timer.elapsed(), kSlowMs) << h.name << " is slow";
   }
 }
