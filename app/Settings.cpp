@@ -5,6 +5,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+  StartAhead(TMainForm::DescriptionPath);
   QApplication qt(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Settings"));
   return RunSettings(TMainForm::DescriptionPath);

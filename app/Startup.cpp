@@ -1,11 +1,15 @@
 #include "Startup.h"
 
+#include "AccessibleBoard.h"
+#include "DecodeAhead.h"
+#include "FontsAhead.h"
 #include "Forms.h"
 #include "SetupCtrls.h"
 #include "template.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
 
@@ -25,11 +29,21 @@ void LoadWindowIcon() {
 }
 }  // namespace
 
+void StartAhead(const QString& descriptionPath) {
+  LoadFontConfigurationAhead();
+  // The description names its photograph "board.jpg" beside itself; should it name another,
+  // the early decode is simply not taken up.
+  QFile file(QFileInfo(descriptionPath).absolutePath() + QStringLiteral("/board.jpg"));
+  if (file.open(QIODevice::ReadOnly)) DecodeJpegAhead(file.readAll());
+}
+
 int RunSettings(const QString& descriptionPath) {
+  WaitForFontConfiguration();
   TApplication application;
   application.SetTitle(QStringLiteral("Setup"));
   application.Initialize();
   RegisterSetupControls();
+  InstallBoardAccessibility();
   LoadWindowIcon();
   try {
     application.CreateForm<TMainForm>(descriptionPath);

@@ -9,3 +9,9 @@
 // description cannot be read, after reporting the fault on standard error and in a
 // message box, before any window is shown.
 int RunSettings(const QString& descriptionPath);
+
+// Starts, on worker threads, the start-up work that needs no window system, so that it runs
+// while Qt starts and connects to one: loading the font configuration and decoding the board
+// photograph that the description at path shows. Needs no application object; call it first
+// thing.
+void StartAhead(const QString& descriptionPath);

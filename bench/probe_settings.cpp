@@ -51,6 +51,7 @@ class PaintWatch : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartAhead(TMainForm::DescriptionPath);
   QApplication qt(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Settings"));
   PaintWatch watch;

@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "DialogKeys.h"
+#include "FontSubstitutes.h"
 #include "FormActivation.h"
 #include "Forms.h"
 #include "Guard.h"
@@ -90,6 +91,7 @@ TApplication::TApplication() : TComponent(nullptr), FTitle(QCoreApplication::app
   FPreviousReporter = SetExceptionReporter(ReportToApplication);
   RegisterStandardGraphics();
   InstallDialogKeys();
+  InstallFontSubstitutes();
   QApplication::setQuitOnLastWindowClosed(false);
   if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { LoopIdle(); });

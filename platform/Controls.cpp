@@ -379,6 +379,8 @@ void TWinControl::RestackWindows() {
 void TWinControl::SetInner(QWidget* inner) {
   FInner = inner;
   inner->setParent(FWindow);
+  // Focusing the control focuses its widget, so that its keys work after SetFocus.
+  FWindow->setFocusProxy(inner);
   inner->setGeometry(0, 0, Width(), Height());
   inner->setFont(Font()->ToQFont());
   inner->show();

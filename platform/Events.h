@@ -40,6 +40,32 @@ class TEvent {
   QString FName;
 };
 
+// An event whose handler returns a value; an unassigned one returns R().
+template <typename R, typename... Args>
+class TResultEvent {
+ public:
+  using Handler = std::function<R(Args...)>;
+
+  TResultEvent() = default;
+  TResultEvent(Handler code, QObject* data = nullptr, QString name = {})
+      : FCode(std::move(code)), FData(data), FName(std::move(name)) {}
+
+  bool Assigned() const { return static_cast<bool>(FCode); }
+  explicit operator bool() const { return Assigned(); }
+  R operator()(Args... args) const { return FCode ? FCode(args...) : R(); }
+  QObject* Data() const { return FData; }
+  const QString& Name() const { return FName; }
+
+  friend bool operator==(const TResultEvent& a, const TResultEvent& b) {
+    return a.Assigned() == b.Assigned() && a.FData == b.FData && a.FName == b.FName;
+  }
+
+ private:
+  Handler FCode;
+  QObject* FData = nullptr;
+  QString FName;
+};
+
 using TNotifyEvent = TEvent<TObject*>;
 using TMouseEvent = TEvent<TObject*, TMouseButton, TShiftState, int, int>;
 using TMouseMoveEvent = TEvent<TObject*, TShiftState, int, int>;

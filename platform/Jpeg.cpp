@@ -1,5 +1,7 @@
 #include "Jpeg.h"
 
+#include "DecodeAhead.h"
+
 #include <cstdio>
 #include <csetjmp>
 #include <cstring>
@@ -120,7 +122,15 @@ QImage TJPEGImage::Decode(const QByteArray& data, bool* progressive) {
 
 void TJPEGImage::LoadFromBytes(const QByteArray& data) {
   bool progressive = false;
-  QImage image = Decode(data, &progressive);
+  QImage image;
+  TDecodedAhead ahead;
+  if (TakeDecodedAhead(data, ahead)) {
+    if (ahead.error) std::rethrow_exception(ahead.error);
+    image = std::move(ahead.image);
+    progressive = ahead.progressive;
+  } else {
+    image = Decode(data, &progressive);
+  }
   FData = data;
   FImage = image;
   FProgressive = progressive;

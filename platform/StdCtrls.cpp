@@ -3,8 +3,13 @@
 #include "Guard.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 // ---- TLabel
 
@@ -60,7 +65,10 @@ void TLabel::AdjustBounds() {
   const QString text = Caption().isEmpty() ? QStringLiteral(" ") : Caption();
   const QRect r = FWordWrap ? metrics.boundingRect(QRect(0, 0, Width(), 10000), Qt::TextWordWrap, text)
                             : metrics.boundingRect(QRect(0, 0, 10000, 10000), 0, text);
-  SetBounds(Left(), Top(), FWordWrap ? Width() : r.width(), r.height());
+  // An aligned label keeps the side its alignment stretches over the parent.
+  const bool fillsWidth = Align() == alTop || Align() == alBottom || Align() == alClient;
+  const bool fillsHeight = Align() == alLeft || Align() == alRight || Align() == alClient;
+  SetBounds(Left(), Top(), FWordWrap || fillsWidth ? Width() : r.width(), fillsHeight ? Height() : r.height());
 }
 
 void TLabel::Paint() {
@@ -101,11 +109,44 @@ void TButtonControl::EnabledChanged() {
 
 // ---- TRadioButton
 
+namespace {
+
+// Qt moves between exclusive radio buttons of one parent widget only, and each of ours sits
+// alone in its control's window: the arrow keys are handed to the control instead.
+class TRadioWidget : public QRadioButton {
+ public:
+  std::function<bool(int key)> OnArrow;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    bool handled = false;
+    switch (event->key()) {
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+      case Qt::Key_Left:
+      case Qt::Key_Right:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+          Guarded([&] { handled = OnArrow && OnArrow(event->key()); });
+        }
+        break;
+      default:
+        break;
+    }
+    if (!handled) QRadioButton::keyPressEvent(event);
+  }
+};
+
+}  // namespace
+
 TRadioButton::TRadioButton(TComponent* AOwner) : TButtonControl(AOwner) {
-  auto* button = new QRadioButton;  // owned by the control's window (Qt parent)
+  auto* button = new TRadioWidget;  // owned by the control's window (Qt parent)
   // The control keeps the exclusive state itself, so that it can tell a user's check
-  // from a repeated click and raise OnClick exactly once.
-  button->setAutoExclusive(false);
+  // from a repeated click and raise OnClick exactly once. Alone in its window, the Qt button's
+  // own exclusivity binds nothing; it only makes the button speak as a radio button.
+  button->setAutoExclusive(true);
+  button->OnArrow = [this](int key) {
+    return MoveAmongSiblings(key == Qt::Key_Up || key == Qt::Key_Left ? -1 : 1);
+  };
   SetButton(button);
   QObject::connect(button, &QAbstractButton::clicked, button, [this] { Guarded([this] { UserClicked(); }); });
   SetBounds(0, 0, 113, 17);
@@ -121,6 +162,25 @@ void TRadioButton::UserClicked() {
   SyncButton();
   if (!FChecked) SetChecked(true);
   SetFocus();
+}
+
+bool TRadioButton::MoveAmongSiblings(int step) {
+  TWinControl* parent = Parent();
+  if (!parent) return false;
+  std::vector<TRadioButton*> group;
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    auto* sibling = qobject_cast<TRadioButton*>(parent->Controls(i));
+    if (sibling && (sibling == this || (sibling->Visible() && sibling->Enabled()))) {
+      group.push_back(sibling);
+    }
+  }
+  if (group.size() < 2) return false;
+  const auto here = std::find(group.begin(), group.end(), this) - group.begin();
+  const auto n = static_cast<std::ptrdiff_t>(group.size());
+  TRadioButton* next = group[static_cast<std::size_t>(((here + step) % n + n) % n)];
+  next->SetFocus();
+  next->SetChecked(true);
+  return true;
 }
 
 void TRadioButton::SetChecked(bool value) {

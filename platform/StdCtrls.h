@@ -58,6 +58,9 @@ class TRadioButton : public TButtonControl {
   void SetChecked(bool value);
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment value) { FAlignment = value; }
+  // The arrow keys' move: focuses and checks the next (step 1) or previous (step -1) visible,
+  // enabled radio button among the siblings, wrapping around; false when there is none.
+  bool MoveAmongSiblings(int step);
 
  private:
   void UserClicked();

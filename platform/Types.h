@@ -183,6 +183,10 @@ class EReadError : public Exception {
 class EInvalidGraphic : public Exception {
   using Exception::Exception;
 };
+// The window system could not give what was asked for (a timer, a window).
+class EOutOfResources : public Exception {
+  using Exception::Exception;
+};
 class EJPEG : public EInvalidGraphic {
   using EInvalidGraphic::EInvalidGraphic;
 };

@@ -201,10 +201,16 @@ void TBoardHighlight::BuildImages() {
   }
   FFocusImage->Assign(FIdleImage.get());
   FLitImage->Assign(FIdleImage.get());
-  RenderRings({{FIdleImage.get(), FIdleStrength, false},
-               {FFocusImage.get(), FFocusStrength, true},
-               {FLitImage.get(), FLitStrength, false}},
-              FRingColor);
+  RenderRings({{FIdleImage.get(), FIdleStrength, false}}, FRingColor);
+  FPendingRings = PendingRings{true, FFocusStrength, FLitStrength, FRingColor};
+}
+
+void TBoardHighlight::RenderPendingRings() const {
+  if (!FPendingRings.pending) return;
+  FPendingRings.pending = false;
+  RenderRings({{FFocusImage.get(), FPendingRings.focusStrength, true},
+               {FLitImage.get(), FPendingRings.litStrength, false}},
+              FPendingRings.color);
 }
 
 void TBoardHighlight::Prepare() {
@@ -228,9 +234,9 @@ void TBoardHighlight::Paint() {
   }
   TBitmap* image = FIdleImage.get();
   if (FLit && FPopupActive) {
-    image = FFocusImage.get();
+    image = FocusImage();
   } else if (FLit || FPopupActive) {
-    image = FLitImage.get();
+    image = LitImage();
   }
   Canvas().Draw(0, 0, image);
 }

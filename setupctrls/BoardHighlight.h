@@ -92,8 +92,14 @@ class TBoardHighlight : public TGraphicControl {
   TPopupForm* Popup() const { return FPopup; }
   TMainMenu* MainMenu() const { return FMainMenu; }
   TBitmap* IdleImage() const { return FIdleImage.get(); }
-  TBitmap* FocusImage() const { return FFocusImage.get(); }
-  TBitmap* LitImage() const { return FLitImage.get(); }
+  TBitmap* FocusImage() const {
+    RenderPendingRings();
+    return FFocusImage.get();
+  }
+  TBitmap* LitImage() const {
+    RenderPendingRings();
+    return FLitImage.get();
+  }
 
  protected:
   void Paint() override;
@@ -109,6 +115,9 @@ class TBoardHighlight : public TGraphicControl {
     bool whiteCore;
   };
   static void RenderRings(const std::vector<RingPass>& passes, TColor color);
+  // The lit and focus rings are blended when first asked for, with the colour and strengths
+  // of the build: a first paint needs only the idle ring.
+  void RenderPendingRings() const;
   void Prepare();
   // The linked group: same parent board image, equal Title and HighlightType.
   bool LinkedWith(const TBoardHighlight* other) const;
@@ -123,6 +132,13 @@ class TBoardHighlight : public TGraphicControl {
   std::unique_ptr<TBitmap> FIdleImage;
   std::unique_ptr<TBitmap> FFocusImage;
   std::unique_ptr<TBitmap> FLitImage;
+  struct PendingRings {
+    bool pending = false;
+    float focusStrength = 0;
+    float litStrength = 0;
+    TColor color = 0;
+  };
+  mutable PendingRings FPendingRings;
   float FIdleStrength = 0;
   float FFocusStrength = 0;
   float FLitStrength = 0;

@@ -7,6 +7,7 @@
 #include "GuideTypes.h"
 #include "RadioPanel.h"
 #include "SetupSupporter.h"
+#include "SupportForms.h"
 #include "ThreeJumper.h"
 
 // Makes the guide components, and the standard controls a board description uses,

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -13,6 +14,8 @@ MessageBoxRecorder::MessageBoxRecorder(int answer) {
 MessageBoxRecorder::~MessageBoxRecorder() { SetMessageBoxFunction(FPrevious); }
 
 void AppTest::SetUp() {
+  // The pointer outlives a test; start each one with it in the screen's corner, over no ring.
+  QCursor::setPos(0, 0);
   boxes = std::make_unique<MessageBoxRecorder>();
   app = std::make_unique<TApplication>();
 }

@@ -5,6 +5,9 @@
 //                 that gets highlighted is placed at hard-coded coordinates below.
 //   settings.ico  32 x 32, 16 colour window icon.
 //
+// With --icons it writes the desktop's theme icons instead: the window icon's drawing at any
+// sizes, as PNG files. Those are made by the build, not committed.
+//
 // Everything is drawn from code with a fixed-seed generator, so running the tool again gives
 // byte-identical files.
 
@@ -1461,45 +1464,114 @@ struct IconPixels {
   void set(int x, int y, std::uint8_t colour) { fill(x, y, x, y, colour); }
 };
 
-IconPixels drawIcon() {
-  IconPixels px;
+// The icon as shapes on its 32 x 32 grid, in drawing order. Both the 16-colour window icon and
+// the theme icons of every size are made from this one list, so they cannot drift apart.
+struct IconShape {
+  enum Kind : std::uint8_t {
+    kBox,    // the cells from (x0, y0) to (x1, y1), both included
+    kRound,  // a box; a disc inside it once a cell is at least 2 px wide
+    kCut,    // a board corner: the cell is cleared, from 2 px a cell only its outer half
+  };
+  Kind kind;
+  int x0, y0, x1, y1;
+  std::uint8_t colour;
+};
+
+std::vector<IconShape> iconDrawing() {
+  std::vector<IconShape> d;
+  const auto box = [&d](int x0, int y0, int x1, int y1, std::uint8_t c) {
+    d.push_back({IconShape::kBox, x0, y0, x1, y1, c});
+  };
+  const auto dot = [&box](int x, int y, std::uint8_t c) { box(x, y, x, y, c); };
   // Board with a dark outline and cut corners, seen square-on: reads best at this size.
-  px.fill(2, 4, 29, 27, kBlack);
-  px.fill(3, 5, 28, 26, kDarkGreen);
-  for (auto [x, y] : {std::pair{2, 4}, {29, 4}, {2, 27}, {29, 27}}) px.opaque[y][x] = false;
+  box(2, 4, 29, 27, kBlack);
+  box(3, 5, 28, 26, kDarkGreen);
+  for (auto [x, y] : {std::pair{2, 4}, {29, 4}, {2, 27}, {29, 27}})
+    d.push_back({IconShape::kCut, x, y, x, y, kBlack});
   // Lit upper edge of the board.
-  px.fill(3, 5, 28, 5, kGreen);
-  px.fill(3, 5, 3, 26, kGreen);
+  box(3, 5, 28, 5, kGreen);
+  box(3, 5, 3, 26, kGreen);
   // Mounting holes.
-  for (auto [x, y] : {std::pair{5, 7}, {26, 7}, {5, 24}, {26, 24}}) px.set(x, y, kYellow);
+  for (auto [x, y] : {std::pair{5, 7}, {26, 7}, {5, 24}, {26, 24}})
+    d.push_back({IconShape::kRound, x, y, x, y, kYellow});
   // Traces from the connector to a chip in the middle.
-  for (int x : {12, 16, 20})
-    for (int y = 11; y <= 12; ++y) px.set(x, y, kGreen);
-  px.fill(11, 14, 21, 16, kBlack);
+  for (int x : {12, 16, 20}) box(x, 11, x, 12, kGreen);
+  box(11, 14, 21, 16, kBlack);
   for (int x = 12; x <= 20; x += 2) {  // leads
-    px.set(x, 13, kSilver);
-    px.set(x, 17, kSilver);
+    dot(x, 13, kSilver);
+    dot(x, 17, kSilver);
   }
   // Gold two-row connector along the top.
-  px.fill(8, 6, 23, 10, kBlack);
+  box(8, 6, 23, 10, kBlack);
   for (int x = 9; x <= 22; x += 2) {
-    px.set(x, 7, kYellow);
-    px.set(x, 9, kOlive);
+    dot(x, 7, kYellow);
+    dot(x, 9, kOlive);
   }
-  px.fill(14, 10, 17, 10, kGrey);  // key notch
+  box(14, 10, 17, 10, kGrey);  // key notch
   // Three-pin jumper: black header, two pins bridged by a yellow cap, one bare pin.
-  px.fill(9, 19, 22, 24, kBlack);
-  px.fill(10, 20, 17, 23, kYellow);
-  px.fill(10, 23, 17, 23, kOlive);
-  px.fill(12, 21, 15, 21, kWhite);
-  px.fill(19, 21, 20, 22, kYellow);
-  px.set(20, 22, kOlive);
-  px.set(19, 21, kWhite);
+  box(9, 19, 22, 24, kBlack);
+  box(10, 20, 17, 23, kYellow);
+  box(10, 23, 17, 23, kOlive);
+  box(12, 21, 15, 21, kWhite);
+  box(19, 21, 20, 22, kYellow);
+  dot(20, 22, kOlive);
+  dot(19, 21, kWhite);
   // Silver USB socket at the left edge.
-  px.fill(0, 12, 5, 19, kGrey);
-  px.fill(0, 12, 5, 12, kSilver);
-  px.fill(1, 14, 3, 17, kBlack);
+  box(0, 12, 5, 19, kGrey);
+  box(0, 12, 5, 12, kSilver);
+  box(1, 14, 3, 17, kBlack);
+  return d;
+}
+
+// The window icon: every shape on whole cells, in the palette's colours.
+IconPixels drawIcon() {
+  IconPixels px;
+  for (const IconShape& s : iconDrawing()) {
+    if (s.kind == IconShape::kCut) {
+      for (int y = s.y0; y <= s.y1; ++y)
+        for (int x = s.x0; x <= s.x1; ++x) px.opaque[y][x] = false;
+    } else {
+      px.fill(s.x0, s.y0, s.x1, s.y1, s.colour);
+    }
+  }
   return px;
+}
+
+// A theme icon of size x size pixels: the same shapes scaled as geometry, not as pixels, so the
+// large sizes get round holes and bevelled corners and the small ones blend their fine details.
+QImage renderIcon(int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  const double cell = double(size) / kIconSize;
+  p.scale(cell, cell);
+  const bool fine = cell >= 2;  // below that, a cell is too small for a shape of its own
+  for (const IconShape& s : iconDrawing()) {
+    const QRectF r(s.x0, s.y0, s.x1 - s.x0 + 1, s.y1 - s.y0 + 1);
+    if (s.kind == IconShape::kCut) {
+      p.setCompositionMode(QPainter::CompositionMode_Clear);
+      p.setBrush(Qt::black);
+      if (fine) {  // the triangle between the cell's outer corner and its two neighbours
+        const bool left = s.x0 < kIconSize / 2, top = s.y0 < kIconSize / 2;
+        const QPointF corner(left ? r.left() : r.right(), top ? r.top() : r.bottom());
+        p.drawPolygon(QPolygonF{{corner, QPointF(left ? r.right() : r.left(), corner.y()),
+                                 QPointF(corner.x(), top ? r.bottom() : r.top())}});
+      } else {
+        p.drawRect(r);
+      }
+      p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      continue;
+    }
+    p.setBrush(QColor::fromRgb(kIconPalette[s.colour]));
+    if (s.kind == IconShape::kRound && fine)
+      p.drawEllipse(r);
+    else
+      p.drawRect(r);
+  }
+  p.end();
+  return image.convertToFormat(QImage::Format_ARGB32);
 }
 
 void put16(std::vector<std::uint8_t>& v, unsigned x) {
@@ -1570,8 +1642,31 @@ std::vector<std::uint8_t> encodeIcon(const IconPixels& px) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --icons DIR SIZE...: the theme icons only, as DIR/SIZExSIZE.png; the build makes these.
+  if (argc >= 2 && std::string_view(argv[1]) == "--icons") {
+    if (argc < 4) {
+      std::cerr << "usage: makeassets --icons outdir size...\n";
+      return 2;
+    }
+    const std::string dir = std::string(argv[2]) + '/';
+    for (int i = 3; i < argc; ++i) {
+      const std::string_view arg = argv[i];
+      int size = 0;
+      const auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), size);
+      if (ec != std::errc{} || end != arg.data() + arg.size() || size < 8 || size > 1024) {
+        std::cerr << "makeassets: icon size must be 8 to 1024 pixels, not '" << arg << "'\n";
+        return 2;
+      }
+      const std::string path = dir + std::to_string(size) + 'x' + std::to_string(size) + ".png";
+      if (!renderIcon(size).save(QString::fromStdString(path), "PNG")) {
+        std::cerr << "makeassets: cannot write " << path << '\n';
+        return 1;
+      }
+    }
+    return 0;
+  }
   if (argc > 2) {
-    std::cerr << "usage: makeassets [outdir]\n";
+    std::cerr << "usage: makeassets [outdir] | makeassets --icons outdir size...\n";
     return 2;
   }
   std::string dir = argc == 2 ? argv[1] : ".";

@@ -134,14 +134,6 @@ std::vector<Hostile> Cases() {
 
 using HostileDescriptions = AppTest;
 
-// The bound catches runaway (quadratic) reading, not speed; the sanitizer build of tools/test.sh
-// runs everything several times slower.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr qint64 kSlowMs = 10000;
-#else
-constexpr qint64 kSlowMs = 2000;
-#endif
-
 TEST_F(HostileDescriptions, EachIsRefusedWithItsPlaceOrReadSoundly) {
   for (const Hostile& h : Cases()) {
     AssetCopy assets;
@@ -165,6 +157,9 @@ TEST_F(HostileDescriptions, EachIsRefusedWithItsPlaceOrReadSoundly) {
     } else {
       EXPECT_EQ(error, "no error") << h.name;
     }
-    EXPECT_LT(timer.elapsed(), kSlowMs) << h.name << " is slow";
+    // Only a guard against a hang or a blow-up (a quadratic reading of the 20 000 entries
+    // takes minutes): the reader's speed is measured in bench_reader, not here, where shared
+    // machines and sanitizer builds make any tight figure flaky.
+    EXPECT_LT(timer.elapsed(), 30000) << h.name << " did not finish in 30 s";
   }
 }

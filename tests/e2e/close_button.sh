@@ -50,6 +50,8 @@ e2e_log "title bar close button ($button_x,$button_y) ended the program with exi
 e2e_launch "$EXE"
 e2e_wait_window
 wait_framed
+# The help window opens by itself and takes the keyboard: Alt+F4 is for the main window.
+e2e_close_help_window
 e2e_activate
 # Typed through XTEST (no --window), so openbox's own key binding sees it and asks the window to close.
 xdotool key alt+F4

@@ -103,6 +103,7 @@ stays_shown() {
 
 e2e_launch "$EXE"
 e2e_wait_window
+e2e_close_help_window
 e2e_log "window $WID"
 
 # --- the photograph on screen, with the idle rings --------------------------------------------

@@ -30,6 +30,7 @@ declare -A RADIO_NAME=([jsLeft]="Pulled Up" [jsRight]="Pulled Down" [jsOpen]="Fl
 xdotool mousemove 1270 1010
 e2e_launch "$EXE"
 e2e_wait_window
+e2e_close_help_window
 e2e_log "window $WID"
 
 # --- the photograph's place, by the centring rule ------------------------------------------

@@ -3,7 +3,7 @@
 # reports that leave a screenshot behind.
 #
 #   source lib.sh
-#   e2e_init NAME ARTIFACT_DIR     # private display (E2E_SCREEN, default 1280x1024x24) + cleanup trap
+#   e2e_init NAME ARTIFACT_DIR     # private display (E2E_SCREEN=WxHxD, else 1280x1024x24) + cleanup trap
 #   e2e_launch EXE                 # APP_PID
 #   e2e_wait_window                # WID of the window titled exactly "Setup"
 #   e2e_wait_exit SECONDS WHAT     # APP_RC
@@ -80,7 +80,7 @@ e2e_launch() {
 e2e_app_running() { kill -0 "$APP_PID" 2>/dev/null; }
 
 e2e_wait_window() {
-  WID=$(timeout 20 xdotool search --sync --name '^Setup$' 2>/dev/null | head -n 1)
+  WID=$(timeout 20 xdotool search --sync --name '^Setup$' 2>/dev/null | head -n 1 || true)
   if [[ -z $WID ]]; then
     e2e_app_running || { wait "$APP_PID" && APP_RC=0 || APP_RC=$?; }
     e2e_fail "no window titled exactly \"Setup\" appeared within 20 s${APP_RC:+ (program already ended with code $APP_RC)}"
@@ -182,4 +182,32 @@ e2e_exit_through_file_menu() {
   xdotool key e
   e2e_wait_exit 20 "Alt+F, E (File > Exit)"
   ((APP_RC == 0)) || e2e_fail "File > Exit ended the program with exit code $APP_RC, expected 0"
+}
+
+# --- the help window that the real program opens by itself shortly after it starts ---------
+HELP_TITLE="Instructions for Settings utility"
+
+# Waits up to $1 seconds (default 20) for the visible help window; HELP_WID gets it.
+e2e_wait_help_window() {
+  HELP_WID=$(timeout "${1:-20}" xdotool search --sync --onlyvisible --name "^$HELP_TITLE\$" 2>/dev/null | head -n 1)
+  [[ -n $HELP_WID ]] || e2e_fail "the help window \"$HELP_TITLE\" did not appear within ${1:-20} s"
+}
+
+# Waits up to 10 s until no window titled $1 is visible.
+e2e_wait_window_gone() {
+  local deadline=$((SECONDS + 10))
+  while [[ -n $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null) ]]; do
+    ((SECONDS < deadline)) || e2e_fail "the window \"$1\" is still visible 10 s after $2"
+    sleep 0.05
+  done
+}
+
+# Closes the help window from the window manager (Alt+F4), which only hides it and starts no tour,
+# so that a test of something else finds the main window uncovered.
+e2e_close_help_window() {
+  e2e_wait_help_window
+  timeout 10 xdotool windowactivate --sync "$HELP_WID" >/dev/null 2>&1 ||
+    e2e_fail "could not activate the help window $HELP_WID"
+  xdotool key alt+F4
+  e2e_wait_window_gone "$HELP_TITLE" "Alt+F4 on it"
 }

@@ -45,6 +45,7 @@ convert "$BOARD" -fill black "${ring_mask[@]}" "$E2E_WORK/board-masked.png"
 
 e2e_launch "$EXE"
 e2e_wait_window
+e2e_close_help_window
 e2e_log "window $WID"
 
 # --- 1. maximized ---------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+#include "DecodeAhead.h"
 #include "Jpeg.h"
 
 #include <QFile>
@@ -80,6 +81,40 @@ TEST(JPEGImage, DamagedDataBecomesAnErrorWithLibjpegsMessage) {
     EXPECT_NE(DecodeError(c.data).find(c.message), std::string::npos)
         << c.name << ": " << DecodeError(c.data);
   }
+}
+
+// The start-up decodes the photograph on a worker thread; the graphic must take that result
+// for exactly its own bytes, raise a damaged file's error where the bytes are used, and
+// otherwise decode as always.
+TEST(JPEGImage, ADecodeStartedAheadIsTakenOnlyForItsOwnBytes) {
+  const QByteArray photo = Photo();
+  const QImage reference = TJPEGImage::Decode(photo);
+  const QByteArray truncated = photo.left(photo.size() / 2);
+  TDecodedAhead unused;
+
+  DecodeJpegAhead(photo);
+  EXPECT_FALSE(TakeDecodedAhead(truncated, unused)) << "other bytes took the photograph's decode";
+  TJPEGImage taken;
+  taken.LoadFromBytes(photo);
+  EXPECT_EQ(taken.Image(), reference);
+  EXPECT_TRUE(taken.Progressive());
+  EXPECT_FALSE(TakeDecodedAhead(photo, unused)) << "the decode was not taken by the graphic";
+
+  DecodeJpegAhead(truncated);
+  TJPEGImage damaged;
+  try {
+    damaged.LoadFromBytes(truncated);
+    ADD_FAILURE() << "a damaged file decoded ahead loaded without an error";
+  } catch (const EJPEG& e) {
+    EXPECT_EQ(e.Message().toStdString(), DecodeError(truncated));
+  }
+  EXPECT_TRUE(damaged.Empty());
+
+  DecodeJpegAhead(truncated);
+  DecodeJpegAhead(photo);  // replaces the decode before it
+  EXPECT_FALSE(TakeDecodedAhead(truncated, unused));
+  EXPECT_TRUE(TakeDecodedAhead(photo, unused));
+  EXPECT_EQ(unused.image, reference);
 }
 
 TEST(Picture, FindsGraphicClassesByNameAndExtension) {

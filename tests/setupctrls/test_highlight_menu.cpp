@@ -185,6 +185,12 @@ TEST_F(HighlightMenuTest, TitleOrTypeChangedAfterTheFirstPaintChangesNeitherRing
   ProcessEvents();
 
   EXPECT_EQ(pull->IdleImage()->Image(), idle) << "the ring was rebuilt";
+  // The lit and focus rings, blended only when first asked for, keep the first paint's type
+  // too: they match those of a form whose highlight was never changed.
+  TMainForm twin(nullptr);
+  ShowAndSettle(twin);
+  EXPECT_EQ(pull->LitImage()->Image(), twin.PullHighlight->LitImage()->Image()) << "lit ring";
+  EXPECT_EQ(pull->FocusImage()->Image(), twin.PullHighlight->FocusImage()->Image()) << "focus ring";
   const QImage shownAfter = form.BoardImage1->NativeWindow()->grab().toImage();
   const QRect ring(pull->Left(), pull->Top(), pull->Width(), pull->Height());
   EXPECT_EQ(shownAfter.copy(ring), shownBefore.copy(ring)) << "the drawn ring changed";

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The Debian package installed on this machine with dpkg: the program its desktop entry starts
+# is on the PATH, runs on a private display, shows its window with the WM class the entry
+# promises, and ends through File > Exit. The package is purged afterwards, whatever happened,
+# so the machine is left as it was found.
+#
+#   deb_run.sh DEB_DIR ARTIFACT_DIR
+# Exits 77 (skipped) when not root, or when the program is already installed by someone else.
+set -euo pipefail
+id=io.github.qx8840.setup
+package=qx8840-setup
+program=/usr/bin/qx8840-setup
+
+if ((EUID != 0)); then
+  echo "SKIP: installing a package needs root (CI runs as root); run as root to include this test"
+  exit 77
+fi
+if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'installed' || [[ -e $program ]]; then
+  echo "SKIP: $package is already on this machine; this test would replace and then remove it"
+  exit 77
+fi
+debs=("$1"/*.deb)
+[[ ${#debs[@]} == 1 && -f ${debs[0]} ]] || { echo "FAIL: expected one package in $1, found: ${debs[*]}" >&2; exit 1; }
+
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "$0")/../e2e/lib.sh"
+e2e_init install_deb_run "$2"
+
+# dpkg takes a lock that an apt run elsewhere on the machine may hold for a while.
+dpkg_retry() {
+  local tries=60 out
+  while :; do
+    out=$(dpkg "$@" 2>&1) && return 0
+    if ((--tries > 0)) && grep -q 'lock' <<<"$out"; then
+      sleep 1
+      continue
+    fi
+    echo "$out" >&2
+    return 1
+  done
+}
+
+installed=0
+# shellcheck disable=SC2317 # run by the EXIT trap
+leave_as_found() {
+  local rc=$?
+  e2e_cleanup
+  if ((installed)); then
+    if ! dpkg_retry --purge "$package" >/dev/null ||
+      dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'installed' || [[ -e $program ]]; then
+      echo "FAIL: $E2E_NAME: could not remove the package again; remove it with: dpkg --purge $package" >&2
+      rc=1
+    else
+      echo "$E2E_NAME: package purged"
+    fi
+  fi
+  exit "$rc"
+}
+trap leave_as_found EXIT
+
+installed=1
+dpkg_retry -i "${debs[0]}" >"$E2E_WORK/dpkg.log" ||
+  e2e_fail "dpkg -i ${debs[0]} failed: $(tail -n 20 "$E2E_WORK/dpkg.log")"
+status=$(dpkg-query -W -f='${Status}' "$package" 2>&1) || true
+[[ $status == "install ok installed" ]] || e2e_fail "after dpkg -i the package's status is '$status'"
+
+# Start what the installed desktop entry starts, found on the PATH as a launcher finds it.
+entry=/usr/share/applications/$id.desktop
+[[ -f $entry ]] || e2e_fail "the package installed no $entry"
+exec_line=$(sed -n 's/^Exec=//p' "$entry")
+found=$(PATH=/usr/local/bin:/usr/bin:/bin command -v "${exec_line%% *}") ||
+  e2e_fail "the desktop entry's Exec '$exec_line' is not on the PATH"
+[[ $found == "$program" ]] || e2e_fail "the desktop entry starts '$found', expected $program"
+
+e2e_launch "$found"
+e2e_wait_window
+e2e_log "installed $program shows its window $WID"
+# Menus and docks tie the window to the desktop entry by the WM class it promises.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+classes=$(xprop -id "$WID" WM_CLASS 2>&1) || e2e_fail "xprop could not read WM_CLASS: $classes"
+[[ -n $wm_class && $classes == *\""$wm_class"\"* ]] ||
+  e2e_fail "the desktop entry's StartupWMClass '$wm_class' is not in the window's $classes"
+e2e_exit_through_file_menu
+e2e_log "File > Exit ended it with exit code 0"
+echo "$E2E_NAME: passed"
