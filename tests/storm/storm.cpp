@@ -239,8 +239,9 @@ std::vector<TMenuItem*> Storm::CategoryEntries() const {
 
 TButtonControl* Storm::ButtonOf(TForm* form, const QString& caption) {
   if (!form) return nullptr;
-  for (TButtonControl* b : form->findChildren<TButtonControl*>()) {
-    if (StripHotkey(b->Caption()) == caption && b->Showing()) return b;
+  for (int i = 0; i < form->ComponentCount(); ++i) {
+    auto* b = qobject_cast<TButtonControl*>(form->Components(i));
+    if (b && StripHotkey(b->Caption()) == caption && b->Showing()) return b;
   }
   return nullptr;
 }
@@ -252,6 +253,7 @@ void Storm::Settle() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     // What the loop does each time its queue runs empty.
     Guarded([] { UpdateMouseControl(); });
+    Application->DoIdle();
     if (FInput.X11()) {
       // Real X events come back over the wire: give them time to arrive.
       QEventLoop loop;
@@ -412,6 +414,13 @@ int Storm::Run(const std::vector<Action>& actions) {
   int total = 0;
   for (const Action& a : actions) total += a.weight;
   std::map<std::string, long> counts;
+  // A real wait first: the loop's first idle moment builds the supporter's windows, and the
+  // help window opens by itself shortly after.
+  {
+    QEventLoop loop;
+    QTimer::singleShot(FOptions.x11 ? 1500 : 400, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
   QElapsedTimer clock;
   clock.start();
   Settle();
