@@ -294,8 +294,10 @@ void TBoardHighlight::Click() {
   Pin();
 }
 
+// Only a shown popup is pinned: a click on a ring whose popup was closed under a still pointer
+// (Done, Escape, the checked menu entry) would otherwise check the entry of a hidden popup.
 void TBoardHighlight::Pin() {
-  if (FPopup) {
+  if (FPopup && FPopup->Visible()) {
     FPinned = true;
     SetMenuCheck(true);
   }
@@ -307,11 +309,10 @@ void TBoardHighlight::Pin() {
 }
 
 void TBoardHighlight::PinAndFocus() {
-  if (!FPopup) return;
+  if (!FPopup || !FPopup->Visible()) return;
   FPinned = true;
   SetMenuCheck(true);
-  // Only a shown popup can take the focus; a hidden one is not shown from here.
-  if (FPopup->Visible()) FPopup->Show();
+  FPopup->Show();
 }
 
 void TBoardHighlight::SetPopupActive(bool value, bool propagate) {

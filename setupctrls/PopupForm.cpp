@@ -18,6 +18,21 @@ constexpr int kDefaultMemoHeight = 58;
 constexpr int kButtonWidth = 58;
 constexpr int kButtonHeight = 25;
 
+// The program's placement keeps the outer frame on the screen; a popup wider or taller than
+// the screen keeps its left or top edge off it.
+void ClampToScreen(TForm* popup) {
+  if (popup->Left() < 0) {
+    popup->SetLeft(0);
+  } else if (popup->Left() + popup->Width() > Screen->Width()) {
+    popup->SetLeft(Screen->Width() - popup->Width());
+  }
+  if (popup->Top() < 0) {
+    popup->SetTop(0);
+  } else if (popup->Top() + popup->Height() > Screen->Height()) {
+    popup->SetTop(Screen->Height() - popup->Height());
+  }
+}
+
 }  // namespace
 
 TPopupForm::TPopupForm(TComponent* AOwner) : TForm(AOwner) {}
@@ -53,6 +68,8 @@ void TPopupForm::FrameExtentsChanged() {
   Constraints()->SetMinWidth(0);
   Constraints()->SetMinHeight(0);
   ApplySizing();
+  // A frame larger than the guess grew the window past the place clamped for the guess.
+  ClampToScreen(this);
 }
 
 void TPopupForm::CMMouseLeave(TMessage& message) {
@@ -181,17 +198,7 @@ void TBoardHighlight::ShowPopup() {
   memo->Clear();
   if (panel) memo->SetLines(panel->Lines());
 
-  // A popup wider or taller than the screen keeps its left or top edge off the screen.
-  if (popup->Left() < 0) {
-    popup->SetLeft(0);
-  } else if (popup->Left() + popup->Width() > Screen->Width()) {
-    popup->SetLeft(Screen->Width() - popup->Width());
-  }
-  if (popup->Top() < 0) {
-    popup->SetTop(0);
-  } else if (popup->Top() + popup->Height() > Screen->Height()) {
-    popup->SetTop(Screen->Height() - popup->Height());
-  }
+  ClampToScreen(popup);
 
   popup->Show();
   if (panel) {

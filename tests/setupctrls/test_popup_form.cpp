@@ -408,3 +408,48 @@ TEST_F(PopupTest, TheTourOpensTheFirstHighlightsPopupPinnedFocusedAndChecked) {
   first->Perform(CM_MOUSELEAVE, 0, 0);
   EXPECT_TRUE(popup->Showing());
 }
+
+// The pointer stays on a ring while its pinned popup is closed by other means; a click on the
+// ring then (it is not lit any more) must not pin the hidden popup or check its entry.
+TEST_F(PopupTest, AClickOnARingWhosePopupClosedUnderAStillPointerChecksNothing) {
+  TBoardHighlight* h = form->DataHighlight1;
+  auto* entry = qobject_cast<TMenuItem*>(form->FindComponent(QStringLiteral("DigitalConnector1")));
+  ASSERT_NE(entry, nullptr);
+  const struct {
+    const char* name;
+    std::function<void(TPopupForm*)> close;
+  } cases[] = {
+      {"Done", [](TPopupForm* p) { qobject_cast<TControl*>(p->FindComponent(QStringLiteral("DoneButton")))->Click(); }},
+      {"the checked menu entry", [&](TPopupForm*) { entry->Action()->trigger(); }},
+      {"the window's close button", [](TPopupForm* p) { p->Frame()->close(); }},
+  };
+  for (const auto& c : cases) {
+    const TPoint centre = h->ClientToScreen({h->Width() / 2, h->Height() / 2});
+    QCursor::setPos(centre.X, centre.Y);
+    ProcessEvents();
+    h->Click();
+    TPopupForm* popup = h->Popup();
+    ASSERT_NE(popup, nullptr) << c.name;
+    ASSERT_TRUE(popup->Showing() && h->Pinned() && entry->Checked()) << c.name;
+
+    c.close(popup);
+    ProcessEvents();
+    ASSERT_FALSE(popup->Showing()) << c.name;
+    ASSERT_FALSE(h->Lit()) << c.name;
+    h->Click();  // the pointer never moved: no entering first
+    ProcessEvents();
+    EXPECT_FALSE(popup->Showing()) << c.name;
+    EXPECT_FALSE(entry->Checked()) << c.name << ": the entry of a hidden popup is checked";
+
+    // Leaving and entering again shows it as usual, not pinned.
+    QCursor::setPos(0, 0);
+    ProcessEvents();
+    QCursor::setPos(centre.X, centre.Y);
+    ProcessEvents();
+    EXPECT_TRUE(popup->Showing()) << c.name;
+    EXPECT_FALSE(entry->Checked()) << c.name;
+    popup->Close();
+    QCursor::setPos(0, 0);
+    ProcessEvents();
+  }
+}
