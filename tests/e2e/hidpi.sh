@@ -28,24 +28,6 @@ LIT=0.75
 
 [[ -r $BOARD ]] || e2e_fail "board photograph not found: $BOARD"
 convert "$BOARD" -depth 8 "rgb:$E2E_WORK/board.rgb"
-jpeg_pixel() { od -An -tu1 -v -j $((($2 * PHOTO_W + $1) * 3)) -N3 "$E2E_WORK/board.rgb" | xargs; }
-close_enough() {
-  local a b i d
-  read -ra a <<<"$1"
-  read -ra b <<<"$2"
-  ((${#a[@]} == 3 && ${#b[@]} == 3)) || return 1
-  for i in 0 1 2; do
-    d=$((a[i] - b[i]))
-    ((d < 0)) && d=$((-d))
-    ((d <= TOLERANCE)) || return 1
-  done
-}
-# The blend of "r g b" $1 toward $2 by $3, rounded.
-blend() {
-  awk -v p="$1" -v c="$2" -v a="$3" 'BEGIN {
-    split(p, P, " "); split(c, C, " ")
-    for (i = 1; i <= 3; i++) printf "%s%d", (i > 1 ? " " : ""), int((1 - a) * P[i] + a * C[i] + 0.5) }'
-}
 # Device pixel of logical coordinate $1 at scale $2: the middle of the logical pixel's block.
 dev() { awk -v v="$1" -v s="$2" 'BEGIN { printf "%d", (v + 0.5) * s }'; }
 scaled() { awk -v v="$1" -v s="$2" 'BEGIN { printf "%d", v * s + 0.5 }'; }
@@ -138,15 +120,15 @@ run_at_scale() {
   local side cx cy cw jp lit sx sy r g b
   for side in 1 -1; do
     read -r cx cy cw < <(crest "$PULL_W" "$PULL_H" "$side")
-    jp=$(jpeg_pixel $((PULL_L + cx)) $((PULL_T + cy)))
-    lit=$(blend "$jp" "$RING" "$(awk -v w="$cw" -v s="$LIT" 'BEGIN { print w * s }')")
+    jp=$(e2e_jpeg_pixel $((PULL_L + cx)) $((PULL_T + cy)))
+    lit=$(e2e_blend "$jp" "$RING" "$(awk -v w="$cw" -v s="$LIT" 'BEGIN { print w * s }')")
     sx=$((left + $(dev $((PULL_L + cx)) "$scale")))
     sy=$((top + $(dev $((PULL_T + cy)) "$scale")))
     ((sx < px || sx >= px + pw || sy < py || sy >= py + ph)) ||
       e2e_fail "scale $scale: the ring's crest at device $sx,$sy lies under the popup; the test needs another point"
     got=$(e2e_pixel "$sx" "$sy")
     read -r r g b <<<"$got"
-    if ! close_enough "$got" "$lit" && ! ((r >= 230 && g >= 230 && b >= 230)); then
+    if ! e2e_close_enough "$got" "$lit" && ! ((r >= 230 && g >= 230 && b >= 230)); then
       e2e_fail "scale $scale: the ring's crest (photo $((PULL_L + cx)),$((PULL_T + cy)), device $sx,$sy): expected lit ($lit) or white, saw ($got); the JPEG has ($jp)"
     fi
     e2e_log "crest at photo $((PULL_L + cx)),$((PULL_T + cy)) -> device $sx,$sy: ($got), JPEG ($jp)"

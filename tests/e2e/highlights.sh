@@ -50,22 +50,6 @@ mapfile -t HIGHLIGHTS < <(awk -v OFS='\t' -v q="'" '
 ((${#HIGHLIGHTS[@]} == 6)) || e2e_fail "expected 6 highlights in $DESCRIPTION, found ${#HIGHLIGHTS[@]}"
 [[ -n $DESIGN_LEFT && -n $DESIGN_TOP ]] || e2e_fail "no board image place in $DESCRIPTION"
 
-# Pixel (x, y) of the JPEG as "r g b".
-jpeg_pixel() {
-  od -An -tu1 -v -j $((($2 * PHOTO_W + $1) * 3)) -N3 "$E2E_WORK/board.rgb" | xargs
-}
-# Each channel of "r g b" $1 within TOLERANCE of $2.
-close_enough() {
-  local a b i d
-  read -ra a <<<"$1"
-  read -ra b <<<"$2"
-  ((${#a[@]} == 3 && ${#b[@]} == 3)) || return 1
-  for i in 0 1 2; do
-    d=$((a[i] - b[i]))
-    ((d < 0)) && d=$((-d))
-    ((d <= TOLERANCE)) || return 1
-  done
-}
 popup_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 point() { xdotool mousemove $((PHOTO_X + $1)) $((PHOTO_Y + $2)); }
 visible_titles() {
@@ -118,7 +102,7 @@ while :; do
     for p in "10 10" "589 538" "300 274" "$EMPTY_X $EMPTY_Y"; do
       read -r px py <<<"$p"
       got=$(e2e_pixel $((PHOTO_X + px)) $((PHOTO_Y + py)))
-      close_enough "$got" "$(jpeg_pixel "$px" "$py")" || seen+=" ($px,$py): screen ($got), JPEG ($(jpeg_pixel "$px" "$py"))"
+      e2e_close_enough "$got" "$(e2e_jpeg_pixel "$px" "$py")" || seen+=" ($px,$py): screen ($got), JPEG ($(e2e_jpeg_pixel "$px" "$py"))"
     done
     [[ -z $seen ]] && break
   fi
@@ -137,12 +121,6 @@ crest() {
     u = x * 2 / mx - 1; v = y * 2 / my - 1; r = sqrt(u * u + v * v)
     w = 1 - 8 * (r > 0.875 ? r - 0.875 : 0.875 - r); print x, y, w }'
 }
-# The blend of JPEG pixel "r g b" $1 toward ring colour "r g b" $2 by a = $3, rounded.
-blend() {
-  awk -v p="$1" -v c="$2" -v a="$3" 'BEGIN {
-    split(p, P, " "); split(c, C, " ")
-    for (i = 1; i <= 3; i++) printf "%s%d", (i > 1 ? " " : ""), int((1 - a) * P[i] + a * C[i] + 0.5) }'
-}
 declare -A RING_COLOR=([htSettings]="255 255 0" [htOptions]="0 0 255")
 declare -A IDLE_STRENGTH=([htSettings]=0.5 [htOptions]=0.25)
 declare -A LIT_STRENGTH=([htSettings]=0.75 [htOptions]=0.5)
@@ -155,10 +133,10 @@ check_crest() {
     [[ $name == "$1" ]] && break
   done
   read -r cx cy cw < <(crest "$w" "$h")
-  jp=$(jpeg_pixel $((l + cx)) $((t + cy)))
-  want=$(blend "$jp" "${RING_COLOR[$type]}" "$(awk -v w="$cw" -v s="$2" 'BEGIN { print w * s }')")
+  jp=$(e2e_jpeg_pixel $((l + cx)) $((t + cy)))
+  want=$(e2e_blend "$jp" "${RING_COLOR[$type]}" "$(awk -v w="$cw" -v s="$2" 'BEGIN { print w * s }')")
   got=$(e2e_pixel $((PHOTO_X + l + cx)) $((PHOTO_Y + t + cy)))
-  close_enough "$got" "$want" ||
+  e2e_close_enough "$got" "$want" ||
     e2e_fail "$name's crest at photo ($((l + cx)),$((t + cy))) $3: expected ($want), the JPEG's ($jp) blended toward (${RING_COLOR[$type]}) by $cw x $2; the screen shows ($got)"
   e2e_log "$name's crest $3: ($got), the JPEG has ($jp)"
 }

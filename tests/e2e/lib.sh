@@ -79,8 +79,20 @@ e2e_launch() {
 
 e2e_app_running() { kill -0 "$APP_PID" 2>/dev/null; }
 
+# Searches again and again rather than once with --sync: a search fails at once (BadWindow) when
+# a window it walks past is destroyed meanwhile, as a previous program's windows are at its exit.
+e2e__find_window() {
+  local deadline=$((SECONDS + $1)) found=""
+  while :; do
+    found=$(timeout 5 xdotool search "${@:2}" 2>/dev/null | head -n 1 || true)
+    [[ -n $found ]] || ((SECONDS >= deadline)) || { sleep 0.1; continue; }
+    break
+  done
+  echo "$found"
+}
+
 e2e_wait_window() {
-  WID=$(timeout 20 xdotool search --sync --name '^Setup$' 2>/dev/null | head -n 1 || true)
+  WID=$(e2e__find_window 20 --name '^Setup$')
   if [[ -z $WID ]]; then
     e2e_app_running || { wait "$APP_PID" && APP_RC=0 || APP_RC=$?; }
     e2e_fail "no window titled exactly \"Setup\" appeared within 20 s${APP_RC:+ (program already ended with code $APP_RC)}"
@@ -128,6 +140,32 @@ e2e_screenshot() {
 
 e2e_pixel() {
   od -An -tu1 -v -j $((($2 * SCREEN_W + $1) * 3)) -N3 "$E2E_WORK/screen.rgb" | xargs
+}
+
+# Pixel (x, y) of the board photograph as "r g b", from the dump the script made of it with
+# convert "$BOARD" -depth 8 "rgb:$E2E_WORK/board.rgb" ($PHOTO_W wide).
+e2e_jpeg_pixel() {
+  od -An -tu1 -v -j $((($2 * PHOTO_W + $1) * 3)) -N3 "$E2E_WORK/board.rgb" | xargs
+}
+
+# The blend of "r g b" $1 toward $2 by the weight $3, rounded, as a ring blends.
+e2e_blend() {
+  awk -v p="$1" -v c="$2" -v a="$3" 'BEGIN {
+    split(p, P, " "); split(c, C, " ")
+    for (i = 1; i <= 3; i++) printf "%s%d", (i > 1 ? " " : ""), int((1 - a) * P[i] + a * C[i] + 0.5) }'
+}
+
+# Each channel of "r g b" $1 within $TOLERANCE (set by the script) of $2.
+e2e_close_enough() {
+  local a b i d
+  read -ra a <<<"$1"
+  read -ra b <<<"$2"
+  ((${#a[@]} == 3 && ${#b[@]} == 3)) || return 1
+  for i in 0 1 2; do
+    d=$((a[i] - b[i]))
+    ((d < 0)) && d=$((-d))
+    ((d <= TOLERANCE)) || return 1
+  done
 }
 
 # The window manager sets the extents a moment after it frames the window: waits up to 10 s.
@@ -189,7 +227,7 @@ HELP_TITLE="Instructions for Settings utility"
 
 # Waits up to $1 seconds (default 20) for the visible help window; HELP_WID gets it.
 e2e_wait_help_window() {
-  HELP_WID=$(timeout "${1:-20}" xdotool search --sync --onlyvisible --name "^$HELP_TITLE\$" 2>/dev/null | head -n 1)
+  HELP_WID=$(e2e__find_window "${1:-20}" --onlyvisible --name "^$HELP_TITLE\$")
   [[ -n $HELP_WID ]] || e2e_fail "the help window \"$HELP_TITLE\" did not appear within ${1:-20} s"
 }
 

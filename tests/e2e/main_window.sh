@@ -73,19 +73,6 @@ pixel() {
   od -An -tu1 -v -j $((($2 * $4 + $1) * 3)) -N3 "$3" | xargs
 }
 
-# Each channel of "r g b" $1 within TOLERANCE of $2.
-close_enough() {
-  local a b i d
-  read -ra a <<<"$1"
-  read -ra b <<<"$2"
-  ((${#a[@]} == 3 && ${#b[@]} == 3)) || return 1
-  for i in 0 1 2; do
-    d=$((a[i] - b[i]))
-    ((d < 0)) && d=$((-d))
-    ((d <= TOLERANCE)) || return 1
-  done
-}
-
 # One look at the screen. Fills ERRORS (empty when everything is where it should be).
 check_photo() {
   ERRORS=()
@@ -140,7 +127,7 @@ check_photo() {
     in_ring_box "$px" "$py" && continue
     got=$(pixel $((photo_x + px)) $((photo_y + py)) "$raw" "$screen_w")
     want=$(pixel "$px" "$py" "$E2E_WORK/board.rgb" "$PHOTO_W")
-    close_enough "$got" "$want" ||
+    e2e_close_enough "$got" "$want" ||
       ERRORS+=("photo pixel ($px,$py) at screen ($((photo_x + px)),$((photo_y + py))) is ($got), the JPEG has ($want)")
   done
 

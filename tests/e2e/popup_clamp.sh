@@ -14,13 +14,14 @@ e2e_init e2e_popup_clamp "$2"
 
 e2e_launch "$EXE"
 e2e_wait_window
+e2e_close_help_window
 e2e_frame_extents "$WID"
 e2e_activate
 # Options > Digital Connector from the keyboard: the first popup of the run, opened pinned.
 xdotool key alt+o
 sleep 0.3
 xdotool key d
-POPUP=$(timeout 10 xdotool search --sync --onlyvisible --name '^Digital Connector$' 2>/dev/null | head -n 1)
+POPUP=$(e2e__find_window 10 --onlyvisible --name '^Digital Connector$')
 [[ -n $POPUP ]] || e2e_fail "Options > Digital Connector showed no popup"
 e2e_frame_extents "$POPUP"
 
