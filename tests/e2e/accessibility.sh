@@ -29,20 +29,13 @@ HELPER=$(dirname "$0")/accessibility.py
   e2e_fail "python3-pyatspi is not installed for $PY (bash tools/deps.sh installs it)"
 a11y() { timeout 30 "$PY" "$HELPER" "$APP_PID" "$@"; }
 
-visible_titles() {
-  local w names=()
-  for w in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
-    names+=("\"$(xdotool getwindowname "$w" 2>/dev/null)\"")
-  done
-  echo "${names[*]:-none}"
-}
 wait_window_shown() {
   local deadline=$((SECONDS + 5)) win=""
   while [[ -z $win ]] && ((SECONDS < deadline)); do
     win=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
     [[ -n $win ]] || sleep 0.05
   done
-  [[ -n $win ]] || e2e_fail "$2: expected the window \"$1\" to show within 5 s; visible windows: $(visible_titles)"
+  [[ -n $win ]] || e2e_fail "$2: expected the window \"$1\" to show within 5 s; visible windows: $(e2e_visible_titles)"
   echo "$win"
 }
 # The popup's outline, as the helper prints it; fails with $2 when the helper does.

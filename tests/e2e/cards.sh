@@ -58,14 +58,7 @@ done
 e2e_log "Close hid the cards window"
 
 # File menu, first entry: "Display QX-8840 Cards Installed".
-e2e_activate
-before=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l)
-xdotool key alt+f
-deadline=$((SECONDS + 10))
-until (($(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l) > before)); do
-  ((SECONDS < deadline)) || e2e_fail "Alt+F did not open the File menu"
-  sleep 0.05
-done
+e2e_open_menu f File
 xdotool key Return
 wait_cards_visible "after File > Display QX-8840 Cards Installed"
 e2e_log "the File menu's entry showed the cards window again"

@@ -34,15 +34,7 @@ dark_share() {
 
 # Chooses Help > $1 (the item's underlined key) on the main window's menu bar.
 help_menu() {
-  e2e_activate
-  local before deadline
-  before=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l)
-  xdotool key alt+h
-  deadline=$((SECONDS + 10))
-  until (($(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l) > before)); do
-    ((SECONDS < deadline)) || e2e_fail "Alt+H did not open the Help menu"
-    sleep 0.05
-  done
+  e2e_open_menu h Help
   xdotool key "$1"
 }
 

@@ -52,13 +52,6 @@ mapfile -t HIGHLIGHTS < <(awk -v OFS='\t' -v q="'" '
 
 popup_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 point() { xdotool mousemove $((PHOTO_X + $1)) $((PHOTO_Y + $2)); }
-visible_titles() {
-  local w names=()
-  for w in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
-    names+=("\"$(xdotool getwindowname "$w" 2>/dev/null)\"")
-  done
-  echo "${names[*]:-none}"
-}
 
 # Waits up to 5 s for the visible window titled exactly $1; POPUP gets it. $2 says what was done.
 wait_popup_shown() {
@@ -69,7 +62,7 @@ wait_popup_shown() {
     [[ -n $POPUP ]] || sleep 0.05
   done
   [[ -n $POPUP ]] ||
-    e2e_fail "$2: expected the popup \"$1\" to show within 5 s; visible windows: $(visible_titles)"
+    e2e_fail "$2: expected the popup \"$1\" to show within 5 s; visible windows: $(e2e_visible_titles)"
 }
 wait_popup_hidden() {
   local deadline=$((SECONDS + 5))
@@ -257,7 +250,7 @@ menu_pull_up() {
   before=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l)
   xdotool key alt+s
   until (($(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l) > before)); do
-    ((SECONDS < deadline)) || e2e_fail "Alt+S did not open the Settings menu; visible windows: $(visible_titles)"
+    ((SECONDS < deadline)) || e2e_fail "Alt+S did not open the Settings menu; visible windows: $(e2e_visible_titles)"
     sleep 0.05
   done
   xdotool key p

@@ -205,18 +205,32 @@ e2e_photo_place() {
   PHOTO_Y=$((client_top + BOARD_TOP))
 }
 
-# Ends the program through File > Exit typed on the keyboard (Alt+F, E) and expects exit code 0.
-# It waits for the File menu's popup before choosing from it: a key typed earlier goes to the window.
-e2e_exit_through_file_menu() {
+# Opens a menu of the main window's menu bar from the keyboard (Alt+$1; $2 names the menu) and
+# waits for its popup, so that the key that chooses from it is not typed into the window.
+e2e_open_menu() {
   e2e_activate
   local before deadline
   before=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l)
-  xdotool key alt+f
+  xdotool key "alt+$1"
   deadline=$((SECONDS + 10))
   until (($(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l) > before)); do
-    ((SECONDS < deadline)) || e2e_fail "Alt+F did not open the File menu"
+    ((SECONDS < deadline)) || e2e_fail "Alt+${1^^} did not open the $2 menu"
     sleep 0.05
   done
+}
+
+# The titles of the program's visible windows, quoted, for failure messages.
+e2e_visible_titles() {
+  local w names=()
+  for w in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
+    names+=("\"$(xdotool getwindowname "$w" 2>/dev/null)\"")
+  done
+  echo "${names[*]:-none}"
+}
+
+# Ends the program through File > Exit typed on the keyboard (Alt+F, E) and expects exit code 0.
+e2e_exit_through_file_menu() {
+  e2e_open_menu f File
   xdotool key e
   e2e_wait_exit 20 "Alt+F, E (File > Exit)"
   ((APP_RC == 0)) || e2e_fail "File > Exit ended the program with exit code $APP_RC, expected 0"

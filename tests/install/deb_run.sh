@@ -80,6 +80,8 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 classes=$(xprop -id "$WID" WM_CLASS 2>&1) || e2e_fail "xprop could not read WM_CLASS: $classes"
 [[ -n $wm_class && $classes == *\""$wm_class"\"* ]] ||
   e2e_fail "the desktop entry's StartupWMClass '$wm_class' is not in the window's $classes"
+# The help window opens by itself a moment after the main window and takes the keyboard.
+e2e_close_help_window
 e2e_exit_through_file_menu
 e2e_log "File > Exit ended it with exit code 0"
 echo "$E2E_NAME: passed"
