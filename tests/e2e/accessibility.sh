@@ -95,6 +95,9 @@ for want in "Pulled Down" "Floating" "Pulled Up"; do
   [[ $(checked_radio "Pull-Up Configuration" "after the click") == "$want" ]] ||
     e2e_fail "click on the jumper: more than one radio button checked: $(outline "Pull-Up Configuration" "")"
   e2e_log "jumper clicked: \"$want\" checked"
+  # Past the double-click interval (400 ms): two clicks at one spot within it are a double-click,
+  # which advances the jumper once.
+  sleep 0.5
 done
 
 # --- the keyboard: Tab reaches the radio buttons and the buttons, arrows and Space work them -----
