@@ -2,6 +2,7 @@
 
 #include "Guard.h"
 
+#include <QCoreApplication>
 #include <QMenuBar>
 
 #include <algorithm>
@@ -151,6 +152,10 @@ TMainMenu::~TMainMenu() {
 }
 
 QMenuBar* TMainMenu::CreateMenuBar() {
+  // The menu bar belongs to its window, as the form lays out its client area beneath it; a
+  // desktop's global menu would take it out of the window. Asking the desktop about one also
+  // opens a session-bus connection that Qt leaves half-done when the program ends soon after.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   auto* bar = new QMenuBar;  // handed to the window, which owns it
   FItems->AttachMenuBar(bar);
   return bar;
