@@ -2,6 +2,7 @@
 
 #include "Guard.h"
 
+#include <QAbstractScrollArea>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -604,4 +605,14 @@ void TGraphicControl::PaintTo(QPainter& painter) {
   FCanvas.SetPainter(&painter);
   FCanvas.Font.Assign(Font());
   Paint();
+}
+
+void TWinControl::ApplyScrollStyle(TScrollStyle value) {
+  auto* area = qobject_cast<QAbstractScrollArea*>(Inner());
+  if (!area) return;
+  const bool vertical = value == ssVertical || value == ssBoth;
+  const bool horizontal = value == ssHorizontal || value == ssBoth;
+  // A scroll bar asked for is always there, as the window system's edit box shows it.
+  area->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  area->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }

@@ -306,6 +306,8 @@ class TWinControl : public TControl {
   // window; the window owns it as its Qt child.
   void SetInner(QWidget* inner);
   QWidget* Inner() const { return FInner.data(); }
+  // Shows the scroll bars of an inner scroll area (a memo, a rich-text view) as asked.
+  void ApplyScrollStyle(TScrollStyle value);
 
  private:
   friend class TControl;

@@ -1,7 +1,6 @@
 #include "Memo.h"
 
 #include <QPlainTextEdit>
-#include <QScrollBar>
 
 TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner) {
   auto* editor = new QPlainTextEdit;  // owned by the control's window (Qt parent)
@@ -44,13 +43,7 @@ void TMemo::SetWordWrap(bool value) {
 
 void TMemo::SetScrollBars(TScrollStyle value) {
   FScrollBars = value;
-  if (!Editor()) return;
-  const bool vertical = value == ssVertical || value == ssBoth;
-  const bool horizontal = value == ssHorizontal || value == ssBoth;
-  // A scroll bar asked for is always there, as the window system's edit box shows it.
-  Editor()->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-  Editor()->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn
-                                                    : Qt::ScrollBarAlwaysOff);
+  ApplyScrollStyle(value);
 }
 
 void TMemo::FontChanged() {

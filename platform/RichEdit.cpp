@@ -31,13 +31,7 @@ void TRichEdit::SetReadOnly(bool value) {
 
 void TRichEdit::SetScrollBars(TScrollStyle value) {
   FScrollBars = value;
-  if (!Editor()) return;
-  const bool vertical = value == ssVertical || value == ssBoth;
-  const bool horizontal = value == ssHorizontal || value == ssBoth;
-  // A scroll bar asked for is always there, as the window system's edit box shows it.
-  Editor()->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-  Editor()->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn
-                                                    : Qt::ScrollBarAlwaysOff);
+  ApplyScrollStyle(value);
 }
 
 void TRichEdit::LoadRichText(const QByteArray& rtf) {

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "SetupSupporter.h"
+
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QFile>
@@ -57,3 +59,12 @@ QString AssetCopy::ReadDescription() const { return QString::fromUtf8(ReadAll(De
 void AssetCopy::WriteDescription(const QString& text) const { WriteAll(DescriptionPath(), text.toUtf8()); }
 QByteArray AssetCopy::ReadPhoto() const { return ReadAll(PhotoPath()); }
 void AssetCopy::WritePhoto(const QByteArray& bytes) const { WriteAll(PhotoPath(), bytes); }
+
+void SetProductValues(TSetupSupporter& s) {
+  s.SetCompanyName(QStringLiteral("Quorvel"));
+  s.SetCardNameA(QStringLiteral("QX-8840"));
+  s.SetCardNameB(QStringLiteral("QX-8840"));
+  s.SetCallHow(QStringLiteral("between 8 am and 5 pm Pacific Time at 1-800-555-0147"));
+  s.SetMultiPort(true);
+  s.SetChannels(4);
+}

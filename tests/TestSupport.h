@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+class TSetupSupporter;
+
 struct RecordedBox {
   QString text;
   QString caption;
@@ -53,3 +55,6 @@ class AssetCopy {
  private:
   QTemporaryDir FDir;
 };
+
+// The product's supporter values, as its board description sets them.
+void SetProductValues(TSetupSupporter& s);

@@ -2,6 +2,7 @@
 // the technical-support text, the header captions; and the help window's scaling to the screen.
 #include "SetupSupporter.h"
 #include "SupportForms.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -35,16 +36,6 @@ const QByteArray kNote =
 QByteArray CardListParagraph(const QByteArray& card) {
   return "To see a list of " + card + " cards installed, click \"Display " + card +
          " Cards Installed\" under the File menu.\\par\\par\r\n";
-}
-
-// The product's values, as its board description sets them.
-void SetProductValues(TSetupSupporter& s) {
-  s.SetCompanyName(QStringLiteral("Quorvel"));
-  s.SetCardNameA(QStringLiteral("QX-8840"));
-  s.SetCardNameB(QStringLiteral("QX-8840"));
-  s.SetCallHow(QStringLiteral("between 8 am and 5 pm Pacific Time at 1-800-555-0147"));
-  s.SetMultiPort(true);
-  s.SetChannels(4);
 }
 
 TPCIEvent SomeCardStrings() {

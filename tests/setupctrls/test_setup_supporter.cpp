@@ -24,15 +24,6 @@
 #include <functional>
 
 namespace {
-void SetProductValues(TSetupSupporter& s) {
-  s.SetCompanyName(QStringLiteral("Quorvel"));
-  s.SetCardNameA(QStringLiteral("QX-8840"));
-  s.SetCardNameB(QStringLiteral("QX-8840"));
-  s.SetCallHow(QStringLiteral("between 8 am and 5 pm Pacific Time at 1-800-555-0147"));
-  s.SetMultiPort(true);
-  s.SetChannels(4);
-}
-
 // A board image that only records the tour requests it receives.
 class TTourSpy : public TBoardImage {
  public:
