@@ -1,7 +1,6 @@
 #include "Component.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -82,8 +81,14 @@ TComponent* TComponent::FindComponent(const QString& name) const {
 }
 
 bool IsValidIdent(const QString& ident) {
-  static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-  return re.match(ident).hasMatch();
+  // A letter or underscore, then letters, digits and underscores; ASCII only.
+  if (ident.isEmpty()) return false;
+  for (qsizetype i = 0; i < ident.size(); ++i) {
+    const char16_t c = ident.at(i).unicode();
+    const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+    if (!letter && (i == 0 || c < u'0' || c > u'9')) return false;
+  }
+  return true;
 }
 
 void TComponent::SetName(const QString& value) {

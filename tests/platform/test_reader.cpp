@@ -176,4 +176,29 @@ TEST(Components, FindComponentFollowsRenamesRemovalsAndOwners) {
   EXPECT_EQ(owner.ComponentCount(), 0);
 }
 
+// A name is a letter or underscore, then letters, digits and underscores, in ASCII; anything
+// else is refused and leaves the old name in place.
+TEST(Components, NamesAreIdentifiers) {
+  const struct {
+    const char16_t* name;
+    bool valid;
+  } cases[] = {
+      {u"A", true},      {u"_", true},       {u"Label_2", true}, {u"z9_Z", true},
+      {u"1abc", false},  {u"a-b", false},    {u"a b", false},    {u"a.b", false},
+      {u"\u00e9t", false}, {u"a\u00e9", false}, {u"a9\u0660", false}, {u"a/", false},
+  };
+  for (const auto& c : cases) {
+    const QString name = QString::fromUtf16(c.name);
+    TComponent component(nullptr);
+    component.SetName(QStringLiteral("Before"));
+    if (c.valid) {
+      EXPECT_NO_THROW(component.SetName(name)) << name.toStdString();
+      EXPECT_EQ(component.Name(), name) << name.toStdString();
+    } else {
+      EXPECT_THROW(component.SetName(name), EComponentError) << name.toStdString();
+      EXPECT_EQ(component.Name(), QStringLiteral("Before")) << name.toStdString();
+    }
+  }
+}
+
 #include "test_reader.moc"
