@@ -607,6 +607,14 @@ void TGraphicControl::PaintTo(QPainter& painter) {
   Paint();
 }
 
+void TWinControl::ApplyEditColors() {
+  if (!FInner) return;
+  QPalette palette = FInner->palette();
+  palette.setColor(QPalette::Base, ColorToQColor(Color()));
+  palette.setColor(QPalette::Text, ColorToQColor(Font()->Color()));
+  FInner->setPalette(palette);
+}
+
 void TWinControl::ApplyScrollStyle(TScrollStyle value) {
   auto* area = qobject_cast<QAbstractScrollArea*>(Inner());
   if (!area) return;

@@ -308,6 +308,8 @@ class TWinControl : public TControl {
   QWidget* Inner() const { return FInner.data(); }
   // Shows the scroll bars of an inner scroll area (a memo, a rich-text view) as asked.
   void ApplyScrollStyle(TScrollStyle value);
+  // Fills an inner edit box with the control's colour and writes its text in the font's.
+  void ApplyEditColors();
 
  private:
   friend class TControl;

@@ -47,15 +47,11 @@ void TMemo::SetScrollBars(TScrollStyle value) {
 }
 
 void TMemo::FontChanged() {
-  TWinControl::FontChanged();
-  if (Editor()) Editor()->setFont(Font()->ToQFont());
+  TWinControl::FontChanged();  // the editor takes the font there
+  ApplyEditColors();
 }
 
 void TMemo::ColorChanged() {
   TWinControl::ColorChanged();
-  if (!Editor()) return;
-  QPalette palette = Editor()->palette();
-  palette.setColor(QPalette::Base, ColorToQColor(Color()));
-  palette.setColor(QPalette::Text, ColorToQColor(Font()->Color()));
-  Editor()->setPalette(palette);
+  ApplyEditColors();
 }

@@ -52,16 +52,11 @@ void TRichEdit::LoadRichText(const QByteArray& rtf) {
 void TRichEdit::FontChanged() {
   TWinControl::FontChanged();
   if (!Editor()) return;
-  Editor()->setFont(Font()->ToQFont());
   Editor()->document()->setDefaultFont(Font()->ToQFont());
-  ColorChanged();
+  ApplyEditColors();
 }
 
 void TRichEdit::ColorChanged() {
   TWinControl::ColorChanged();
-  if (!Editor()) return;
-  QPalette palette = Editor()->palette();
-  palette.setColor(QPalette::Base, ColorToQColor(Color()));
-  palette.setColor(QPalette::Text, ColorToQColor(Font()->Color()));
-  Editor()->setPalette(palette);
+  ApplyEditColors();
 }

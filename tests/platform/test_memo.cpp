@@ -1,7 +1,8 @@
 // The multi-line text box: its lines as a copy, read-only against typing, word wrap and the
-// vertical scroll bar.
+// vertical scroll bar; its colours, which the rich-text view shares.
 #include "Forms.h"
 #include "Memo.h"
+#include "RichEdit.h"
 #include "TestSupport.h"
 
 #include <QPlainTextEdit>
@@ -11,6 +12,9 @@
 #include <QTextLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 using MemoTest = AppTest;
 
@@ -66,4 +70,34 @@ TEST_F(MemoTest, LongLinesWrapWithinTheWidthAndTheVerticalBarIsAlwaysThere) {
   ProcessEvents();
   EXPECT_EQ(lineCount(), 1);
   EXPECT_EQ(memo->Lines().size(), 1) << "wrapping adds no lines";
+}
+
+// The box is filled with the control's colour and its text is written in the font's colour,
+// whichever of the two changes last; the memo and the rich-text view alike.
+TEST_F(MemoTest, TheBoxTakesTheControlsColourAndTheFontsColour) {
+  const struct {
+    const char* kind;
+    std::function<TWinControl*(TComponent*)> make;
+    std::function<QWidget*(TWinControl*)> editor;
+  } kinds[] = {
+      {"memo", [](TComponent* owner) { return new TMemo(owner); },
+       [](TWinControl* c) -> QWidget* { return static_cast<TMemo*>(c)->Editor(); }},
+      {"rich-text view", [](TComponent* owner) { return new TRichEdit(owner); },
+       [](TWinControl* c) -> QWidget* { return static_cast<TRichEdit*>(c)->Editor(); }},
+  };
+  for (const auto& k : kinds) {
+    TForm form(nullptr);
+    TWinControl* box = k.make(&form);  // owned by the form
+    box->SetParent(&form);
+    const auto colours = [&] {
+      const QPalette palette = k.editor(box)->palette();
+      return std::make_pair(palette.color(QPalette::Base), palette.color(QPalette::Text));
+    };
+    box->SetColor(0xDDDDDD);
+    box->Font()->SetColor(clRed);
+    EXPECT_EQ(colours(), std::make_pair(QColor(221, 221, 221), QColor(Qt::red))) << k.kind << ", font last";
+    box->Font()->SetColor(clBlue);
+    box->SetColor(clYellow);
+    EXPECT_EQ(colours(), std::make_pair(QColor(Qt::yellow), QColor(Qt::blue))) << k.kind << ", colour last";
+  }
 }
