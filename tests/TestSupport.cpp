@@ -2,9 +2,11 @@
 
 #include "SetupSupporter.h"
 
+#include <QAccessible>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMetaEnum>
 
 MessageBoxRecorder::MessageBoxRecorder(int answer) {
   FPrevious = SetMessageBoxFunction([this, answer](const QString& text, const QString& caption, int flags) {
@@ -68,3 +70,35 @@ void SetProductValues(TSetupSupporter& s) {
   s.SetMultiPort(true);
   s.SetChannels(4);
 }
+
+namespace {
+QString RoleName(QAccessible::Role role) {
+  return QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(role));
+}
+
+void Outline(QAccessibleInterface* iface, int depth, QStringList& out) {
+  QString line = QString(depth * 2, QLatin1Char(' ')) + RoleName(iface->role()) +
+                 QStringLiteral(" '") + iface->text(QAccessible::Name) + QLatin1Char('\'');
+  if (iface->state().checkable) line += iface->state().checked ? " checked" : " unchecked";
+  out << line;
+  if (iface->role() == QAccessible::MenuBar) return;
+  for (int i = 0; i < iface->childCount(); ++i) {
+    QAccessibleInterface* child = iface->child(i);
+    if (!child) {
+      out << QStringLiteral("null child %1").arg(i);
+      continue;
+    }
+    if (child->parent() != iface) out << QStringLiteral("^ parent is not the object above");
+    if (iface->indexOfChild(child) != i) out << QStringLiteral("^ index differs");
+    Outline(child, depth + 1, out);
+  }
+}
+}  // namespace
+
+std::string AccessibleOutline(QWidget* window) {
+  QStringList out;
+  Outline(QAccessible::queryAccessibleInterface(window), 0, out);
+  return out.join(QLatin1Char('\n')).toStdString();
+}
+
+std::string Lines(const QStringList& lines) { return lines.join(QLatin1Char('\n')).toStdString(); }

@@ -5,10 +5,12 @@
 #include "Forms.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+class QWidget;
 class TSetupSupporter;
 
 struct RecordedBox {
@@ -58,3 +60,10 @@ class AssetCopy {
 
 // The product's supporter values, as its board description sets them.
 void SetProductValues(TSetupSupporter& s);
+
+// The accessibility tree under a window as text, one object a line, indented by depth:
+// "Role 'name'" plus the checked state where there is one; Qt's own menu bar is not followed
+// into. A child that does not name its parent back, or whose index differs, is marked.
+std::string AccessibleOutline(QWidget* window);
+// Lines joined as an outline is, for a readable comparison.
+std::string Lines(const QStringList& lines);

@@ -10,47 +10,12 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QMetaEnum>
 #include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString RoleName(QAccessible::Role role) {
-  return QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(role));
-}
-
-// One line per object, indented by depth: "Role 'name'" plus the checked state where there
-// is one. Also checks that each child names its parent back.
-void Outline(QAccessibleInterface* iface, int depth, QStringList& out) {
-  QString line = QString(depth * 2, QLatin1Char(' ')) + RoleName(iface->role()) +
-                 QStringLiteral(" '") + iface->text(QAccessible::Name) + QLatin1Char('\'');
-  if (iface->state().checkable) line += iface->state().checked ? " checked" : " unchecked";
-  out << line;
-  for (int i = 0; i < iface->childCount(); ++i) {
-    QAccessibleInterface* child = iface->child(i);
-    if (!child) {
-      out << QStringLiteral("null child %1").arg(i);
-      continue;
-    }
-    if (child->parent() != iface) out << QStringLiteral("^ parent is not the object above");
-    if (iface->indexOfChild(child) != i) out << QStringLiteral("^ index differs");
-    Outline(child, depth + 1, out);
-  }
-}
-
-// The outline as text, one object a line, so that a failure shows both trees readably.
-std::string Outline(TForm& form) {
-  QStringList out;
-  Outline(QAccessible::queryAccessibleInterface(form.Frame()), 0, out);
-  return out.join(QLatin1Char('\n')).toStdString();
-}
-
-std::string Lines(const QStringList& lines) {
-  return lines.join(QLatin1Char('\n')).toStdString();
-}
 
 template <typename T>
 T* Make(TForm& form, TWinControl* parent, const QString& caption, int top) {
@@ -97,7 +62,7 @@ TEST_F(AccessibleTest, APlainFormReadsByItsCaptionsWithoutHiddenOrEmptyLevels) {
   form.Show();
   ProcessEvents();
 
-  EXPECT_EQ(Outline(form), Lines({
+  EXPECT_EQ(AccessibleOutline(form.Frame()), Lines({
                                "Window 'Technical Support'",
                                "  StaticText 'Call us'",
                                "  Button 'OK'",
@@ -117,7 +82,7 @@ TEST_F(AccessibleTest, APlainFormReadsByItsCaptionsWithoutHiddenOrEmptyLevels) {
   EXPECT_EQ(clicks, 1) << "the press action clicks the button";
 
   hiddenPanel->SetVisible(true);
-  EXPECT_NE(Outline(form).find("\n    Button 'Inside gone'"), std::string::npos)
+  EXPECT_NE(AccessibleOutline(form.Frame()).find("\n    Button 'Inside gone'"), std::string::npos)
       << "shown again, listed again";
 }
 

@@ -11,44 +11,10 @@
 #include "template.h"
 
 #include <QAccessible>
-#include <QMetaEnum>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString RoleName(QAccessible::Role role) {
-  return QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(role));
-}
-
-// One line per object, indented by depth, with the checked state where there is one; Qt's own
-// menu bar is not followed into. A child that does not name its parent back is marked.
-void Outline(QAccessibleInterface* iface, int depth, QStringList& out) {
-  QString line = QString(depth * 2, QLatin1Char(' ')) + RoleName(iface->role()) +
-                 QStringLiteral(" '") + iface->text(QAccessible::Name) + QLatin1Char('\'');
-  if (iface->state().checkable) line += iface->state().checked ? " checked" : " unchecked";
-  out << line;
-  if (iface->role() == QAccessible::MenuBar) return;
-  for (int i = 0; i < iface->childCount(); ++i) {
-    QAccessibleInterface* child = iface->child(i);
-    if (!child) {
-      out << QStringLiteral("null child %1").arg(i);
-      continue;
-    }
-    if (child->parent() != iface) out << QStringLiteral("^ parent is not the object above");
-    Outline(child, depth + 1, out);
-  }
-}
-
-std::string Outline(QWidget* window) {
-  QStringList out;
-  Outline(QAccessible::queryAccessibleInterface(window), 0, out);
-  return out.join(QLatin1Char('\n')).toStdString();
-}
-
-std::string Lines(const QStringList& lines) {
-  return lines.join(QLatin1Char('\n')).toStdString();
-}
 
 QAccessibleInterface* Board(TMainForm& form) {
   return QAccessible::queryAccessibleInterface(form.BoardImage1->NativeWindow());
@@ -84,7 +50,7 @@ TEST_F(AccessibleBoardTest, TheBoardIsAGroupOfOneButtonPerLinkedGroupDescribedBy
   form.Show();
   ProcessEvents();
   // The radio panels wait hidden on the main window: nothing of them is listed.
-  EXPECT_EQ(Outline(form.Frame()), Lines({
+  EXPECT_EQ(AccessibleOutline(form.Frame()), Lines({
                                        "Window 'Setup'",
                                        "  Grouping 'Board photograph'",
                                        "    Button 'Pull-Up Configuration'",
@@ -154,7 +120,7 @@ TEST_F(AccessibleBoardTest, ThePullUpPopupsJumperAndRadioButtonsTellOnePosition)
   TPopupForm* popup = form.PullHighlight->Popup();
   ASSERT_TRUE(popup);
   // The panel has no caption: its controls sit directly in the popup.
-  EXPECT_EQ(Outline(popup->Frame()), Lines({
+  EXPECT_EQ(AccessibleOutline(popup->Frame()), Lines({
                                          "Window 'Pull-Up Configuration'",
                                          "  Button 'Jumper'",
                                          "  StaticText '+5V'",
