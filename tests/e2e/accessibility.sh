@@ -114,14 +114,19 @@ for want in "radio button 'Pulled Up' checked focused" "push button 'Previous' f
   [[ -n ${SEEN[$want]:-} ]] || e2e_fail "Tab never reached \"$want\"; it reached: ${!SEEN[*]}"
 done
 e2e_log "Tab reached: ${!SEEN[*]}"
+
+# Presses Tab in the pull-up popup until the focused object reads as given (at most 12 times).
+tab_to() {
+  local i
+  for ((i = 0; i < 12; i++)); do
+    [[ $(a11y focus "Pull-Up Configuration") == "$1" ]] && return
+    xdotool key Tab
+    sleep 0.15
+  done
+  [[ $(a11y focus "Pull-Up Configuration") == "$1" ]] || e2e_fail "Tab never came to \"$1\""
+}
 # Tab onto the checked radio button, then Down checks the next one and the jumper follows.
-for ((i = 0; i < 12; i++)); do
-  [[ $(a11y focus "Pull-Up Configuration") == "radio button 'Pulled Up' checked focused" ]] && break
-  xdotool key Tab
-  sleep 0.15
-done
-[[ $(a11y focus "Pull-Up Configuration") == "radio button 'Pulled Up' checked focused" ]] ||
-  e2e_fail "Tab did not come back to \"Pulled Up\""
+tab_to "radio button 'Pulled Up' checked focused"
 xdotool key Down
 wait_line "Pull-Up Configuration" "radio button 'Pulled Down' checked focused" "Down on \"Pulled Up\""
 wait_line "Pull-Up Configuration" "push button 'Jumper' [cap on the left pair (GND)]" "Down on \"Pulled Up\""
@@ -139,11 +144,7 @@ wait_line "Pull-Up Configuration" "radio button 'Pulled Down' checked focused" "
   e2e_fail "Space on \"Pulled Down\": another radio button stayed checked"
 e2e_log "Shift+Tab and Space checked \"Pulled Down\""
 # Space on the focused Done button closes the popup.
-for ((i = 0; i < 12; i++)); do
-  [[ $(a11y focus "Pull-Up Configuration") == "push button 'Done' focused" ]] && break
-  xdotool key Tab
-  sleep 0.15
-done
+tab_to "push button 'Done' focused"
 xdotool key space
 deadline=$((SECONDS + 5))
 while xwininfo -id "$POPUP" 2>/dev/null | grep -q IsViewable && ((SECONDS < deadline)); do sleep 0.05; done
