@@ -38,7 +38,13 @@ echo "No display: running Settings on virtual display $DISPLAY"
 
 "$exe" &
 app_pid=$!
-wid=$(timeout 30 xdotool search --sync --name '^Setup$' 2>/dev/null | head -n 1 || true)
+# Searched again and again: one search fails at once when a window it walks past is destroyed.
+wid=""
+for _ in $(seq 300); do
+  wid=$(timeout 5 xdotool search --name '^Setup$' 2>/dev/null | head -n 1 || true)
+  [[ -n $wid ]] && break
+  sleep 0.1
+done
 if [[ -z $wid ]]; then
   echo "The window \"Setup\" did not appear within 30 s" >&2
   exit 1

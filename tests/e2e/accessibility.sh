@@ -69,7 +69,7 @@ for title in "Pull-Up Configuration" "USB Connector" "Digital Connector" "LED Li
   wait_window_shown "$title" "press on the button \"$title\"" >/dev/null
   e2e_log "press on \"$title\" showed its popup"
 done
-count=$(xdotool search --name "^Digital Connector\$" 2>/dev/null | wc -l)
+count=$(e2e_count_windows --name "^Digital Connector\$")
 ((count == 1)) || e2e_fail "expected one window titled \"Digital Connector\", found $count"
 
 # --- the pull-up popup: radio buttons follow the jumper's real clicks ----------------------------

@@ -13,7 +13,7 @@ e2e_init e2e_default_cancel "$2"
 
 find_window() {
   local wid
-  wid=$(timeout 20 xdotool search --sync --name "^$1\$" 2>/dev/null | head -n 1)
+  wid=$(e2e_find_window 20 --name "^$1\$")
   [[ -n $wid ]] || e2e_fail "no window titled \"$1\" appeared within 20 s"
   echo "$wid"
 }

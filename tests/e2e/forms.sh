@@ -93,7 +93,7 @@ expect_eventually() { # WHAT COMMAND... : retries the command for up to 5 s
   done
 }
 
-timeout 20 xdotool search --sync --name '^Main$' >/dev/null 2>&1 || e2e_fail "the main form did not appear"
+[[ -n $(e2e_find_window 20 --name '^Main$') ]] || e2e_fail "the main form did not appear"
 
 # --- 1. outer frame ---------------------------------------------------------------------------
 settled Main "40 30 873 653"

@@ -114,7 +114,7 @@ e2e_log "Escape hid the help window; the tour pinned \"$TOUR_TITLE\""
 help_menu o
 e2e_wait_help_window 10
 help_menu t
-TECH_WID=$(timeout 10 xdotool search --sync --onlyvisible --name "^$TECH_TITLE\$" 2>/dev/null | head -n 1)
+TECH_WID=$(e2e_find_window 10 --onlyvisible --name "^$TECH_TITLE\$")
 [[ -n $TECH_WID ]] || e2e_fail "Help > Technical Support showed no \"$TECH_TITLE\" window within 10 s"
 visible "$HELP_TITLE" || e2e_fail "the help window went away when the technical-support window came"
 read -r _ _ tw th < <(geometry "$TECH_WID")

@@ -192,7 +192,7 @@ for entry in "${HIGHLIGHTS[@]}"; do
 done
 ((${#GROUP_POPUP[@]} == 4)) || e2e_fail "expected 4 linked groups, saw ${#GROUP_POPUP[@]}"
 [[ -n ${PULL_POPUP:-} ]] || e2e_fail "the pull-up highlight opened no popup"
-count=$(xdotool search --name "^Digital Connector\$" 2>/dev/null | wc -l)
+count=$(e2e_count_windows --name "^Digital Connector\$")
 ((count == 1)) || e2e_fail "expected one window titled \"Digital Connector\" for the three connectors, found $count"
 
 # --- into the popup: it stays until the pointer leaves it ---------------------------------------

@@ -6,6 +6,8 @@
 #   e2e_init NAME ARTIFACT_DIR     # private display (E2E_SCREEN=WxHxD, else 1280x1024x24) + cleanup trap
 #   e2e_launch EXE                 # APP_PID
 #   e2e_wait_window                # WID of the window titled exactly "Setup"
+#   e2e_find_window SECONDS ARGS...# first window that `xdotool search ARGS...` finds, or ""
+#   e2e_count_windows ARGS...      # how many windows `xdotool search ARGS...` finds
 #   e2e_wait_exit SECONDS WHAT     # APP_RC
 #   e2e_fail MESSAGE...            # screenshot + logs into ARTIFACT_DIR, exit 1
 
@@ -81,7 +83,7 @@ e2e_app_running() { kill -0 "$APP_PID" 2>/dev/null; }
 
 # Searches again and again rather than once with --sync: a search fails at once (BadWindow) when
 # a window it walks past is destroyed meanwhile, as a previous program's windows are at its exit.
-e2e__find_window() {
+e2e_find_window() {
   local deadline=$((SECONDS + $1)) found=""
   while :; do
     found=$(timeout 5 xdotool search "${@:2}" 2>/dev/null | head -n 1 || true)
@@ -91,8 +93,20 @@ e2e__find_window() {
   echo "$found"
 }
 
+# How many windows `xdotool search ARGS...` finds; asks again twice when it finds none, as a
+# search that met a window being destroyed reports none.
+e2e_count_windows() {
+  local n=0
+  for _ in 1 2 3; do
+    n=$(xdotool search "$@" 2>/dev/null | wc -l)
+    ((n > 0)) && break
+    sleep 0.1
+  done
+  echo "$n"
+}
+
 e2e_wait_window() {
-  WID=$(e2e__find_window 20 --name '^Setup$')
+  WID=$(e2e_find_window 20 --name '^Setup$')
   if [[ -z $WID ]]; then
     e2e_app_running || { wait "$APP_PID" && APP_RC=0 || APP_RC=$?; }
     e2e_fail "no window titled exactly \"Setup\" appeared within 20 s${APP_RC:+ (program already ended with code $APP_RC)}"
@@ -241,7 +255,7 @@ HELP_TITLE="Instructions for Settings utility"
 
 # Waits up to $1 seconds (default 20) for the visible help window; HELP_WID gets it.
 e2e_wait_help_window() {
-  HELP_WID=$(e2e__find_window "${1:-20}" --onlyvisible --name "^$HELP_TITLE\$")
+  HELP_WID=$(e2e_find_window "${1:-20}" --onlyvisible --name "^$HELP_TITLE\$")
   [[ -n $HELP_WID ]] || e2e_fail "the help window \"$HELP_TITLE\" did not appear within ${1:-20} s"
 }
 

@@ -17,7 +17,7 @@ APP_PID=$!
 e2e_wait_window
 MAIN=$WID
 
-POPUP=$(timeout 20 xdotool search --sync --name '^Pull-Up Configuration$' 2>/dev/null | head -n 1 || true)
+POPUP=$(e2e_find_window 20 --name '^Pull-Up Configuration$')
 [[ -n $POPUP ]] || e2e_fail "no window titled \"Pull-Up Configuration\" appeared"
 for _ in $(seq 100); do
   grep -q '^popup ' "$E2E_WORK/answers.log" && break

@@ -21,7 +21,7 @@ e2e_activate
 xdotool key alt+o
 sleep 0.3
 xdotool key d
-POPUP=$(e2e__find_window 10 --onlyvisible --name '^Digital Connector$')
+POPUP=$(e2e_find_window 10 --onlyvisible --name '^Digital Connector$')
 [[ -n $POPUP ]] || e2e_fail "Options > Digital Connector showed no popup"
 e2e_frame_extents "$POPUP"
 
