@@ -30,11 +30,8 @@ HELPER=$(dirname "$0")/accessibility.py
 a11y() { timeout 30 "$PY" "$HELPER" "$APP_PID" "$@"; }
 
 wait_window_shown() {
-  local deadline=$((SECONDS + 5)) win=""
-  while [[ -z $win ]] && ((SECONDS < deadline)); do
-    win=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
-    [[ -n $win ]] || sleep 0.05
-  done
+  local win
+  win=$(e2e_find_window 5 --onlyvisible --name "^$1\$")
   [[ -n $win ]] || e2e_fail "$2: expected the window \"$1\" to show within 5 s; visible windows: $(e2e_visible_titles)"
   echo "$win"
 }

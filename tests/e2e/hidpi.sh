@@ -88,12 +88,8 @@ run_at_scale() {
   # The pointer onto the ring's middle, at its scaled place: lit, its popup opens.
   xdotool mousemove "$((left + $(dev $((PULL_L + PULL_W / 2)) "$scale")))" \
     "$((top + $(dev $((PULL_T + PULL_H / 2)) "$scale")))"
-  local popup="" 
-  deadline=$((SECONDS + 5))
-  while [[ -z $popup ]] && ((SECONDS < deadline)); do
-    popup=$(xdotool search --onlyvisible --name '^Pull-Up Configuration$' 2>/dev/null | head -n 1 || true)
-    [[ -n $popup ]] || sleep 0.05
-  done
+  local popup
+  popup=$(e2e_find_window 5 --onlyvisible --name '^Pull-Up Configuration$')
   [[ -n $popup ]] || e2e_fail "scale $scale: the pointer on the pull-up ring opened no popup"
   sleep 0.5
   e2e_screenshot

@@ -55,12 +55,7 @@ point() { xdotool mousemove $((PHOTO_X + $1)) $((PHOTO_Y + $2)); }
 
 # Waits up to 5 s for the visible window titled exactly $1; POPUP gets it. $2 says what was done.
 wait_popup_shown() {
-  local deadline=$((SECONDS + 5))
-  POPUP=""
-  while [[ -z $POPUP ]] && ((SECONDS < deadline)); do
-    POPUP=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
-    [[ -n $POPUP ]] || sleep 0.05
-  done
+  POPUP=$(e2e_find_window 5 --onlyvisible --name "^$1\$")
   [[ -n $POPUP ]] ||
     e2e_fail "$2: expected the popup \"$1\" to show within 5 s; visible windows: $(e2e_visible_titles)"
 }

@@ -52,12 +52,7 @@ screen_pixel() {
 
 # --- hover and click on the pull-up ring --------------------------------------------------
 xdotool mousemove $((photo_x + RING_X)) $((photo_y + RING_Y))
-POPUP=""
-for _ in $(seq 100); do
-  POPUP=$(xdotool search --onlyvisible --name '^Pull-Up Configuration$' 2>/dev/null | head -n 1 || true)
-  [[ -n $POPUP ]] && break
-  sleep 0.1
-done
+POPUP=$(e2e_find_window 10 --onlyvisible --name '^Pull-Up Configuration$')
 [[ -n $POPUP ]] || e2e_fail "the pointer on the pull-up ring at photo $RING_X,$RING_Y opened no \"Pull-Up Configuration\" window within 10 s"
 xdotool click 1
 info=$(xwininfo -id "$POPUP")

@@ -82,12 +82,13 @@ e2e_launch() {
 e2e_app_running() { kill -0 "$APP_PID" 2>/dev/null; }
 
 # Searches again and again rather than once with --sync: a search fails at once (BadWindow) when
-# a window it walks past is destroyed meanwhile, as a previous program's windows are at its exit.
+# a window it walks past is destroyed meanwhile, as a program's short-lived windows are while it
+# starts and ends.
 e2e_find_window() {
   local deadline=$((SECONDS + $1)) found=""
   while :; do
     found=$(timeout 5 xdotool search "${@:2}" 2>/dev/null | head -n 1 || true)
-    [[ -n $found ]] || ((SECONDS >= deadline)) || { sleep 0.1; continue; }
+    [[ -n $found ]] || ((SECONDS >= deadline)) || { sleep 0.05; continue; }
     break
   done
   echo "$found"
