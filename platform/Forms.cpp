@@ -10,9 +10,12 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
+#include <climits>
 #include <cstdio>
 
 // ---- TForm
@@ -21,6 +24,19 @@ namespace {
 // How long after a show the window manager may take to frame and place the window.
 constexpr int kPlacingTickMs = 40;
 constexpr int kPlacingTicks = 40;
+// How long a frame rectangle must stand before it counts as the normal place: a window manager
+// that maximises or minimises a window may move its frame first and report the state after.
+constexpr int kNormalBoundsMs = 300;
+
+Qt::WindowStates QtState(TWindowState state) {
+  switch (state) {
+    case wsMaximized: return Qt::WindowMaximized;
+    case wsMinimized: return Qt::WindowMinimized;
+    default: return Qt::WindowNoState;
+  }
+}
+
+constexpr Qt::WindowStates kShownStates = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 }  // namespace
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
@@ -120,6 +136,7 @@ void TForm::SetMenu(TMainMenu* value) {
 }
 
 void TForm::SetWindowState(TWindowState value) {
+  FShowState = value;
   if (value == FWindowState) return;
   FWindowState = value;
   if (!FFrame || !FFrame->isVisible()) return;
@@ -211,11 +228,15 @@ void TForm::BoundsChanged(const TRect& oldBounds) {
     FFrame->Place(Left(), Top(), Width(), Height(), FShownOnce && FFrame->isVisible());
     if (FBorderStyle == bsSingle || FBorderStyle == bsDialog || FBorderStyle == bsToolWindow) ApplyLimits();
   }
+  NoteNormalBounds(FSyncingFromFrame || FFollowingFrame);
   Realign();
 }
 
 void TForm::FrameGeometryChanged() {
   if (!FFrame || !FFrame->isVisible() || FSyncingFromFrame) return;
+  // What follows from the frame (a client size kept through a new frame, a centring) is the
+  // frame's doing, not a place the program chose.
+  const QScopedValueRollback<bool> following(FFollowingFrame, true);
   const QMargins measured = FFrame->MeasuredExtents();
   const bool framed = !FFrame->FramedByWindowManager() || !measured.isNull();
   if (framed && measured != FFrame->Extents()) {
@@ -227,6 +248,12 @@ void TForm::FrameGeometryChanged() {
   if (FPlacing) {
     // Until the window manager has framed the window, the form's numbers are the wanted ones.
     if (FWindowState == wsNormal && framed) {
+      // A centred form is centred by its real frame and the main form's, once they are known.
+      int left = 0;
+      int top = 0;
+      if (FCentring && CentredPlace(left, top) && (left != Left() || top != Top())) {
+        SetBounds(left, top, Width(), Height());
+      }
       FFrame->Place(Left(), Top(), Width(), Height(), PositionIsOurs());
     }
     return;
@@ -248,8 +275,11 @@ void TForm::SettlePlacement() {
   FrameGeometryChanged();
   const QRect outer = FFrame->frameGeometry();
   const bool framed = !FFrame->FramedByWindowManager() || !FFrame->MeasuredExtents().isNull();
+  // A form centred on the main form waits for the main form's own placement as well.
+  const TForm* main = Application ? Application->MainForm() : nullptr;
+  const bool mainPlaced = !FCentring || !main || main == this || !main->FPlacing;
   const bool placed = FWindowState != wsNormal ||
-                      (outer.size() == QSize(Width(), Height()) &&
+                      (outer.size() == QSize(Width(), Height()) && mainPlaced &&
                        (!PositionIsOurs() || outer.topLeft() == QPoint(Left(), Top())));
   if ((framed && placed) || ++FPlacingTicks >= kPlacingTicks) {
     EndPlacement();
@@ -260,13 +290,107 @@ void TForm::SettlePlacement() {
 
 void TForm::EndPlacement() {
   FPlacing = false;
+  FCentring = false;
   FrameGeometryChanged();
+}
+
+void TForm::StartPlacement() {
+  FPlacing = FWindowState == wsNormal;
+  FPlacingTicks = 0;
+}
+
+void TForm::WatchPlacement() {
+  if (FPlacing && FFrame->FramedByWindowManager()) {
+    // The frame arrives later, when the window manager has taken the window.
+    QTimer::singleShot(kPlacingTickMs, this, [this] { Guarded([this] { SettlePlacement(); }); });
+  } else if (FPlacing) {
+    FrameGeometryChanged();
+    EndPlacement();
+  } else {
+    FrameGeometryChanged();
+  }
+}
+
+bool TForm::IsMainForm() const { return Application && Application->MainForm() == this; }
+
+bool TForm::CentredPlace(int& left, int& top) const {
+  if (FPosition == poScreenCenter || FPosition == poDesktopCenter) {
+    const TRect work = Screen ? Screen->WorkAreaRect() : TRect{};
+    left = work.Left + Halved(work.Width() - Width());
+    top = work.Top + Halved(work.Height() - Height());
+    return true;
+  }
+  if ((FPosition == poMainFormCenter || FPosition == poOwnerFormCenter) && Application &&
+      Application->MainForm() && !IsMainForm()) {
+    // Both are outer frames: the main form's numbers follow its real frame once shown.
+    const TForm* main = Application->MainForm();
+    left = main->Left() + Halved(main->Width() - Width());
+    top = main->Top() + Halved(main->Height() - Height());
+    return true;
+  }
+  return false;
+}
+
+void TForm::FollowMainForm() {
+  if (IsMainForm() || !Application || !Application->MainForm()) return;
+  const TFormFrame* mainFrame = Application->MainForm()->Frame();
+  QWindow* parent = mainFrame ? mainFrame->windowHandle() : nullptr;
+  if (!parent) return;
+  FFrame->winId();  // the native window, which carries the relation
+  QWindow* window = FFrame->windowHandle();
+  if (window && window->transientParent() != parent) window->setTransientParent(parent);
+}
+
+void TForm::NoteNormalBounds(bool fromFrame) {
+  const TRect bounds = BoundsRect();
+  if (!FFrame || (FFrame->windowState() & kShownStates) || FWindowState != wsNormal) return;
+  if (!fromFrame) {
+    FPendingNormal = 0;
+    FNormalBounds = bounds;
+    FHasNormalBounds = true;
+    return;
+  }
+  static int generation = 0;
+  generation = generation == INT_MAX ? 1 : generation + 1;
+  const int mine = generation;
+  FPendingNormal = mine;
+  FPendingNormalBounds = bounds;
+  QTimer::singleShot(kNormalBoundsMs, this, [this, mine] {
+    if (FPendingNormal != mine) return;
+    FPendingNormal = 0;
+    if (!FFrame || (FFrame->windowState() & kShownStates) || FWindowState != wsNormal) return;
+    FNormalBounds = FPendingNormalBounds;
+    FHasNormalBounds = true;
+  });
+}
+
+bool TForm::RestorePlacement() {
+  if (!FFrame || IsMainForm()) return false;
+  const Qt::WindowStates wanted = QtState(FShowState);
+  if ((FFrame->windowState() & kShownStates) == wanted && FWindowState == FShowState) return false;
+  FPendingNormal = 0;
+  // Mapping an iconified window again brings it back; the maximised state is taken off.
+  FFrame->setWindowState((FFrame->windowState() & ~kShownStates) | wanted);
+  FWindowState = FShowState;
+  if (FShowState == wsNormal && FHasNormalBounds) {
+    // The place and size the program gave it, with the client size it keeps.
+    FSettingClient = true;
+    struct Reset {
+      bool& flag;
+      ~Reset() { flag = false; }
+    } reset{FSettingClient};
+    const TRect b = FNormalBounds;
+    SetBounds(b.Left, b.Top, b.Width(), b.Height());
+  }
+  return true;
 }
 
 void TForm::WindowResized() { Realign(); }
 
 void TForm::FrameStateChanged() {
   const Qt::WindowStates state = FFrame->windowState();
+  // A frame rectangle noted just before the state came is the new state's, not the normal one.
+  if (state & kShownStates) FPendingNormal = 0;
   if (state & Qt::WindowMinimized) {
     FWindowState = wsMinimized;
   } else if (state & Qt::WindowMaximized) {
@@ -305,6 +429,10 @@ bool TForm::Showing() const { return FFrame && FFrame->isVisible(); }
 
 void TForm::Show() {
   if (Visible() && Showing()) {
+    if (RestorePlacement()) {
+      StartPlacement();
+      WatchPlacement();
+    }
     ActivateFormWindow(this);
     return;
   }
@@ -321,38 +449,32 @@ void TForm::ShowFrame() {
   if (firstShow) {
     FShownOnce = true;
     const TRect work = Screen ? Screen->WorkAreaRect() : TRect{};
+    int left = 0;
+    int top = 0;
     if (Align() == alClient && Screen) {
       SetBounds(work.Left, work.Top, work.Width(), work.Height());
-    } else if (FPosition == poScreenCenter || FPosition == poDesktopCenter) {
-      SetBounds(work.Left + Halved(work.Width() - Width()), work.Top + Halved(work.Height() - Height()),
-                Width(), Height());
-    } else if ((FPosition == poMainFormCenter || FPosition == poOwnerFormCenter) && Application &&
-               Application->MainForm() && Application->MainForm() != this) {
-      // Both are outer frames: the main form's numbers follow its real frame once shown.
-      const TForm* main = Application->MainForm();
-      SetBounds(main->Left() + Halved(main->Width() - Width()), main->Top() + Halved(main->Height() - Height()),
-                Width(), Height());
+    } else if (CentredPlace(left, top)) {
+      SetBounds(left, top, Width(), Height());
+      FCentring = true;
     }
     ApplyLimits();
+  } else {
+    RestorePlacement();
   }
   // Without a place of its own, the window manager chooses one at the first show.
   if (!firstShow || PositionIsOurs()) FFrame->move(Left(), Top());
-  FPlacing = FWindowState == wsNormal;
-  FPlacingTicks = 0;
+  // After the move: a window not yet made takes a place as its outer frame's only when it is
+  // made after that place was given.
+  FollowMainForm();
+  StartPlacement();
   switch (FWindowState) {
     case wsMaximized: FFrame->showMaximized(); break;
     case wsMinimized: FFrame->showMinimized(); break;
     default: FFrame->show(); break;
   }
-  if (FPlacing && FFrame->FramedByWindowManager()) {
-    // The frame arrives later, when the window manager has taken the window.
-    QTimer::singleShot(kPlacingTickMs, this, [this] { Guarded([this] { SettlePlacement(); }); });
-  } else if (FPlacing) {
-    FrameGeometryChanged();
-    EndPlacement();
-  } else {
-    FrameGeometryChanged();
-  }
+  WatchPlacement();
+  // Shown again, a secondary form becomes the active window, as it did the first time.
+  if (!firstShow && !IsMainForm() && FWindowState != wsMinimized) ActivateFormWindow(this);
   if (OnShow()) OnShow()(this);
 }
 
@@ -362,6 +484,7 @@ void TForm::VisibleChanged() {
     ShowFrame();
   } else {
     FPlacing = false;
+    FCentring = false;
     FFrame->hide();
     if (FOnHide) FOnHide(this);
   }

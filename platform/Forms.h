@@ -134,6 +134,24 @@ class TForm : public TWinControl {
   void FrameActivationChanged();
   void SettlePlacement();
   void EndPlacement();
+  // From a show until the window manager has framed and placed the window, the form's numbers
+  // are the wanted ones: StartPlacement before the window is shown, WatchPlacement after.
+  void StartPlacement();
+  void WatchPlacement();
+  bool IsMainForm() const;
+  // Where a form centred on the screen or on the main form goes, from the outer frames as they
+  // are known now; false for a form that places itself otherwise.
+  bool CentredPlace(int& left, int& top) const;
+  // A secondary form's window is transient for the main form's, so that it stays above it
+  // wherever the window system ignores positions.
+  void FollowMainForm();
+  // A secondary form that the window manager minimised or maximised is put back in the state
+  // and at the place the program gave it; true when it was.
+  bool RestorePlacement();
+  // The outer rectangle the form had last in its normal state: set by the program at once, taken
+  // from the frame a moment later, since a window manager that maximises or minimises may move
+  // the frame before it reports the new state.
+  void NoteNormalBounds(bool fromFrame);
   // The frame or the menu bar changed size: keeps a client size that was set, else the
   // outer size.
   void MarginsChanged();
@@ -162,10 +180,20 @@ class TForm : public TWinControl {
   int FKeepClientHeight = -1;
   bool FSettingClient = false;
   bool FSyncingFromFrame = false;
+  bool FFollowingFrame = false;
   // From the show until the window manager has framed and placed the window: the form's
   // numbers are the wanted ones, the window's are on their way.
   bool FPlacing = false;
   int FPlacingTicks = 0;
+  // While the first placement runs: the form is centred again whenever a frame becomes known.
+  bool FCentring = false;
+  // The state the program gave the form (its description or SetWindowState); FWindowState also
+  // follows the window manager.
+  TWindowState FShowState = wsNormal;
+  TRect FNormalBounds;
+  bool FHasNormalBounds = false;
+  TRect FPendingNormalBounds;
+  int FPendingNormal = 0;  // the generation of the pending frame rectangle; 0: none
   bool FActive = false;
   TNotifyEvent FOnCreate;
   TNotifyEvent FOnDestroy;

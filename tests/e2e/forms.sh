@@ -143,12 +143,19 @@ settled Dialog "300 500 260 180"
 e2e_log "Sizer stops at its 300x200 minimum and grows; Dialog keeps 260x180"
 
 # --- 4. raise and activate ------------------------------------------------------------------
+# The other forms are transient for the main form, so they stay above it; Show on a visible form
+# brings it in front of the others and makes it the active window.
 xgeo Main
 main_id=$XID
 send show Main
-expect_eventually "Show on the visible main form did not bring it to the front" eval '[[ $(topmost) == "$main_id" ]]'
 expect_eventually "Show on the visible main form did not make it the active window" \
   eval '[[ $(active_window) == "$main_id" ]]'
+[[ $(topmost) != "$main_id" ]] || e2e_fail "the main form came in front of the forms that are transient for it"
+xgeo Sizer
+send show Sizer
+expect_eventually "Show on the visible form Sizer did not bring it to the front" eval '[[ $(topmost) == "$XID" ]]'
+expect_eventually "Show on the visible form Sizer did not make it the active window" \
+  eval '[[ $(active_window) == "$XID" ]]'
 xgeo Centred
 send front Centred
 expect_eventually "BringToFront did not raise Centred above the others" eval '[[ $(topmost) == "$XID" ]]'
@@ -161,8 +168,8 @@ ask Dialog
 send events
 sleep 0.3
 events=$(grep '^events' "$E2E_WORK/answers.log" | tail -n 1)
-[[ $events =~ \ -Main\ \+Dialog$ ]] ||
-  e2e_fail "activation events should end with the main form's deactivation, then Dialog's activation: $events"
+[[ $events =~ \ -Sizer\ \+Dialog$ ]] ||
+  e2e_fail "activation events should end with Sizer's deactivation, then Dialog's activation: $events"
 e2e_log "Show raises and activates, BringToFront raises, SetFocus activates"
 
 send quit

@@ -5,7 +5,9 @@
 #include "TestSupport.h"
 
 #include <QMenuBar>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -233,4 +235,72 @@ TEST_F(FormsTest, TheProgramEndsWhenTheMainFormClosesWhileOtherFormsAreShown) {
   app->Run();
   EXPECT_FALSE(stuck) << "the loop went on after the main form closed";
   EXPECT_TRUE(other->Visible()) << "ending the program is no user closing the other form";
+}
+
+// A secondary form that the window manager minimised or maximised comes back in its normal
+// state, where and as large as it was last placed, and active as at its first showing, when the
+// program shows it again, whether it was hidden in between or not. A place the user dragged it
+// to in its normal state counts as placed. Its window is transient for the main form's.
+TEST_F(FormsTest, ASecondaryFormShownAgainComesBackAsPlacedAndActive) {
+  TForm* main = app->CreateForm<TForm>();
+  main->SetBounds(0, 0, 900, 700);
+  main->Show();
+  ProcessEvents();
+  const struct {
+    const char* name;
+    Qt::WindowState byManager;
+    bool hiddenBetween;
+    bool draggedFirst;
+  } cases[] = {
+      {"minimised, shown while showing", Qt::WindowMinimized, false, false},
+      {"minimised, hidden, shown", Qt::WindowMinimized, true, false},
+      {"maximised, shown while showing", Qt::WindowMaximized, false, false},
+      {"maximised, hidden, shown", Qt::WindowMaximized, true, false},
+      {"dragged, maximised, hidden, shown", Qt::WindowMaximized, true, true},
+      {"untouched, hidden, shown", Qt::WindowNoState, true, false},
+  };
+  for (const auto& c : cases) {
+    auto* other = new TForm(main);  // owned by the main form
+    other->SetBorderStyle(bsSizeToolWin);
+    other->SetFormStyle(fsStayOnTop);
+    other->SetBounds(300, 40, 220, 160);
+    other->Show();
+    ProcessEvents();
+    ASSERT_TRUE(other->Frame()->windowHandle()) << c.name;
+    EXPECT_EQ(other->Frame()->windowHandle()->transientParent(), main->Frame()->windowHandle()) << c.name;
+    TRect placed = other->BoundsRect();
+    if (c.draggedFirst) {
+      other->Frame()->move(340, 70);  // as the user drags it
+      ProcessEvents();
+      QTest::qWait(400);
+      placed = other->BoundsRect();
+      EXPECT_EQ(placed.Left, 340) << c.name;
+    }
+    main->Frame()->activateWindow();
+    ProcessEvents();
+    ASSERT_FALSE(other->Frame()->isActiveWindow()) << c.name;
+
+    other->Frame()->setWindowState(c.byManager);  // as the window manager does it
+    ProcessEvents();
+    if (c.hiddenBetween) {
+      other->Close();
+      ProcessEvents();
+    }
+    other->Show();
+    ProcessEvents();
+    EXPECT_EQ(other->Frame()->windowState() & ~Qt::WindowActive, Qt::WindowNoState) << c.name;
+    EXPECT_EQ(other->WindowState(), wsNormal) << c.name;
+    const QString wanted =
+        QStringLiteral("%1,%2 %3x%4").arg(placed.Left).arg(placed.Top).arg(placed.Width()).arg(placed.Height());
+    EXPECT_EQ(RectText(other).toStdString(), wanted.toStdString()) << c.name;
+    EXPECT_EQ(other->Frame()->frameGeometry().topLeft(), QPoint(placed.Left, placed.Top)) << c.name;
+    EXPECT_TRUE(other->Frame()->isActiveWindow()) << c.name;
+    delete other;
+  }
+  // The main form keeps whatever state it is in.
+  main->Frame()->setWindowState(Qt::WindowMinimized);
+  ProcessEvents();
+  main->Show();
+  ProcessEvents();
+  EXPECT_EQ(main->WindowState(), wsMinimized);
 }
