@@ -263,8 +263,10 @@ TEST_F(RtfTest, DamagedOrHostileInputGivesAClearErrorOrASaneDocument) {
       EXPECT_NE(error.find(c.error), std::string::npos) << c.name << "\n  got: " << error;
     } else {
       EXPECT_EQ(error, "no error") << c.name;
-      EXPECT_EQ(document.toRawText(), c.text)
-          << c.name << "\n  got: " << document.toRawText().toStdString();
+      // Compared as a whole, shown in part: some documents hold 100000 paragraphs.
+      EXPECT_TRUE(document.toRawText() == c.text)
+          << c.name << "\n  got: " << document.toRawText().left(80).toStdString()
+          << "\n  expected: " << c.text.left(80).toStdString();
     }
     EXPECT_EQ(messages.Joined(), QString()) << c.name;
   }

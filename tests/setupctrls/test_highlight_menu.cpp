@@ -193,7 +193,7 @@ TEST_F(HighlightMenuTest, TheCheckMarkFindsTheGroupsEntryByTitle) {
   };
   for (const auto& l : lookups) {
     l.h->SetMenuCheck(true);
-    EXPECT_EQ(checkedEntries(), l.checked) << l.name;
+    EXPECT_EQ(checkedEntries().join(", "), l.checked.join(", ")) << l.name;
     l.h->SetMenuCheck(false);
     EXPECT_TRUE(checkedEntries().isEmpty()) << l.name;
   }
