@@ -15,15 +15,19 @@ class TThreeJumper : public TGraphicControl {
   Q_PROPERTY(int PinColor READ PinColor WRITE SetPinColor)
   Q_PROPERTY(int JumperColor READ JumperColor WRITE SetJumperColor)
   Q_PROPERTY(guide::TOrientationType Orientation READ Orientation WRITE SetOrientation)
-  Q_PROPERTY(ui::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
+  // Declared with the enumeration's own name: the reader knows an enumeration by that name only.
+  Q_PROPERTY(ui::TFormBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
   Q_PROPERTY(bool AllowOpen READ AllowOpen WRITE SetAllowOpen)
-  // Not published: the background comes from the parent.
+  // Not published: the background comes from the parent; the help context and the double
+  // click are no part of a jumper's description.
   Q_PROPERTY(int Color READ Color WRITE SetColor DESIGNABLE false)
   Q_PROPERTY(bool ParentColor READ ParentColor WRITE SetParentColor DESIGNABLE false)
   Q_PROPERTY(QString Caption READ Caption WRITE SetCaption DESIGNABLE false)
   Q_PROPERTY(TFont* Font READ Font DESIGNABLE false)
   Q_PROPERTY(bool ParentFont READ ParentFont WRITE SetParentFont DESIGNABLE false)
   Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize DESIGNABLE false)
+  Q_PROPERTY(int HelpContext READ HelpContext WRITE SetHelpContext DESIGNABLE false)
+  Q_PROPERTY(TNotifyEvent OnDblClick READ OnDblClick WRITE SetOnDblClick DESIGNABLE false)
  public:
   explicit TThreeJumper(TComponent* AOwner);
   ~TThreeJumper() override;

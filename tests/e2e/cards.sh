@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The installed-cards window of a program whose description assigns a card-string handler, with
 # the stand-in driver library reporting three cards: it opens at start-up with the two non-empty
-# lines, its Close button (a real click) hides it, and the File menu's first entry shows it again.
+# lines, its Close button (a real click) hides it, the main window's header holds the found-card
+# caption and shows it, centred, on the screen, and the File menu's first entry shows the cards
+# window again.
 #
 #   cards.sh CARDS_FIXTURE_EXE ARTIFACT_DIR
 set -euo pipefail
@@ -25,6 +27,8 @@ wait_cards_visible() {
   done
   PCI=$(cards_window)
 }
+
+HEADER='QX-8840 Series Settings Program'
 
 export STANDIN_CARD_COUNT=3
 e2e_launch "$EXE"
@@ -56,6 +60,23 @@ while [[ -n $(cards_window) ]]; do
   sleep 0.1
 done
 e2e_log "Close hid the cards window"
+
+# The header: its caption as the program holds it, and drawn in black, centred, in its place in
+# the main window once the help window is out of the way.
+header=$(grep -m1 '^header ' "$E2E_WORK/app.log") || e2e_fail "the program printed no header"
+read -r _ hx hy hw hh caption <<<"$header"
+[[ $caption == "$HEADER" ]] || e2e_fail "the header reads \"$caption\", expected \"$HEADER\""
+e2e_close_help_window
+e2e_activate
+info=$(xwininfo -id "$WID")
+mx=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+my=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+e2e_screenshot
+read -r dark left right <<<"$(e2e_dark_extent $((mx + hx)) $((my + hy)) "$hw" "$hh")"
+((dark >= 200)) || e2e_fail "the header's place ${hw}x${hh}+$((mx + hx))+$((my + hy)) shows no caption ($dark dark pixels)"
+((left > 0 && right < hw - 1 && (left - (hw - 1 - right)) ** 2 <= 16)) ||
+  e2e_fail "the header's caption spans columns $left to $right of $hw: not centred"
+e2e_log "the header reads \"$caption\", drawn in columns $left to $right of $hw"
 
 # File menu, first entry: "Display QX-8840 Cards Installed".
 e2e_open_menu f File

@@ -1,11 +1,13 @@
 // A main window titled "Setup" whose description assigns the supporter a card-string handler,
 // with the stand-in driver library in this program's folder. The supporter's one-time build runs
 // at the first idle moment as in the real program; the listing's lines are printed as
-// "listing <line> | <line>" once it is built.
+// "listing <line> | <line>" once it is built, and the header label as "header ...".
+#include "FormFrame.h"
 #include "Forms.h"
 #include "Memo.h"
 #include "Reader.h"
 #include "SetupCtrls.h"
+#include "StdCtrls.h"
 #include "SupportForms.h"
 
 #include <QApplication>
@@ -13,14 +15,22 @@
 
 #include <cstdio>
 
-// Builds the listing after the supporter's own build when that build has not made it.
+// Prints the listing that the supporter's own build made (a build that made none prints nothing),
+// and the header label's caption with its place inside the main window's own window, as
+// "header <x> <y> <w> <h> <caption>".
 class TCardsSupporter : public TSetupSupporter {
   Q_OBJECT
  public:
   using TSetupSupporter::TSetupSupporter;
   void BuildWindows() override {
     TSetupSupporter::BuildWindows();
-    if (!PCIForm && OnGetCardString()) BuildCardListing(CardName());
+    if (TLabel* header = HeaderLabel()) {
+      auto* host = qobject_cast<TForm*>(Owner());
+      const TPoint at = header->ClientToScreen({0, 0});
+      const QPoint origin = host && host->Frame() ? host->Frame()->mapToGlobal(QPoint(0, 0)) : QPoint();
+      std::printf("header %d %d %d %d %s\n", at.X - origin.x(), at.Y - origin.y(), header->Width(),
+                  header->Height(), qPrintable(header->Caption()));
+    }
     if (PCIForm)
       std::printf("listing %s\n",
                   qPrintable(PCIForm->PCIMemo->Lines().join(QStringLiteral(" | "))));
@@ -36,7 +46,7 @@ class TCardsForm : public TForm {
   Left = 200
   Top = 150
   Caption = 'Setup'
-  ClientWidth = 400
+  ClientWidth = 560
   ClientHeight = 200
   Menu = MainMenu1
   object MainMenu1: TMainMenu

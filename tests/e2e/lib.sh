@@ -10,6 +10,7 @@
 #   e2e_count_windows ARGS...      # how many windows `xdotool search ARGS...` finds
 #   e2e_wait_exit SECONDS WHAT     # APP_RC
 #   e2e_fail MESSAGE...            # screenshot + logs into ARTIFACT_DIR, exit 1
+#   e2e_dark_extent X Y W H        # "COUNT LEFT RIGHT" of the dark pixels in a screenshot's rectangle
 
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=tools/xvfb-session.sh
@@ -277,4 +278,13 @@ e2e_close_help_window() {
     e2e_fail "could not activate the help window $HELP_WID"
   xdotool key alt+F4
   e2e_wait_window_gone "$HELP_TITLE" "Alt+F4 on it"
+}
+
+# The dark pixels (each channel below 64) in the screen rectangle X Y W H of the last
+# e2e_screenshot: "COUNT LEFT RIGHT", LEFT and RIGHT being the first and last column holding one
+# relative to X (-1 -1 when there is none).
+e2e_dark_extent() {
+  convert "$E2E_WORK/screen.png" -crop "$3x$4+$1+$2" +repage -depth 8 rgb:- | od -An -tu1 -v -w3 |
+    awk -v w="$3" '{ if ($1 < 64 && $2 < 64 && $3 < 64) { x = (NR - 1) % w; n++; if (l == "" || x < l) l = x; if (x > r) r = x } }
+      END { if (n) print n, l, r; else print 0, -1, -1 }'
 }

@@ -1,4 +1,5 @@
 #include "ExtCtrls.h"
+#include "FormActivation.h"
 #include "Forms.h"
 #include "Menus.h"
 #include "StdCtrls.h"
@@ -162,6 +163,60 @@ TEST_F(FormsTest, ActivationFollowsTheFocusWhateverTheFormsOwnHandlerDoes) {
   ProcessEvents();
   EXPECT_TRUE(b->Frame()->isActiveWindow());
   EXPECT_EQ(log, QStringList({"-B", "+A", "-A", "+B"}));
+
+  // The focus going to a window that is no form, and back, leaves the tracked form as it was:
+  // coming back to the form already active deactivates and activates nothing.
+  log.clear();
+  QWidget other;
+  other.setGeometry(600, 0, 100, 100);
+  other.show();
+  other.activateWindow();
+  ProcessEvents();
+  ASSERT_TRUE(other.isActiveWindow());
+  EXPECT_EQ(TrackedActiveForm(), b);
+  b->Show();
+  ProcessEvents();
+  ASSERT_TRUE(b->Frame()->isActiveWindow());
+  EXPECT_TRUE(b->Active());
+  EXPECT_EQ(log, QStringList()) << "the form already tracked as active was activated again";
+  gLog = nullptr;
+}
+
+// The form losing the focus may move it on from its deactivation handler, through a nested
+// event loop: the form that the focus first went to is then never activated.
+TEST_F(FormsTest, ADeactivationHandlerThatMovesTheFocusOnWins) {
+  QStringList log;
+  gLog = &log;
+  auto* a = app->CreateForm<TForm>();
+  auto* b = app->CreateForm<TForm>();
+  auto* c = app->CreateForm<TForm>();
+  Watch(a, QStringLiteral("A"));
+  Watch(b, QStringLiteral("B"));
+  Watch(c, QStringLiteral("C"));
+  a->SetBounds(0, 0, 200, 150);
+  b->SetBounds(300, 0, 200, 150);
+  c->SetBounds(600, 0, 200, 150);
+  for (TForm* f : {c, b, a}) {
+    f->Show();
+    ProcessEvents();
+  }
+  ASSERT_TRUE(a->Active());
+  bool moved = false;
+  a->SetOnDeactivate(TNotifyEvent([&](TObject*) {
+    log << QStringLiteral("-A");
+    if (moved) return;
+    moved = true;
+    c->Show();
+    ProcessEvents();
+  }));
+  log.clear();
+  b->Show();
+  ProcessEvents();
+  EXPECT_TRUE(c->Frame()->isActiveWindow());
+  EXPECT_EQ(TrackedActiveForm(), c);
+  EXPECT_TRUE(c->Active());
+  EXPECT_FALSE(b->Active()) << "the form the focus only passed through";
+  EXPECT_EQ(log, QStringList({"-A", "+C"}));
   gLog = nullptr;
 }
 

@@ -190,13 +190,22 @@ TEST_F(RtfTest, DamagedOrHostileInputGivesAClearErrorOrASaneDocument) {
   };
   const QByteArray deep300 = "{\\rtf1 " + QByteArray(300, '{');
   const QByteArray deep256 = "{\\rtf1 " + QByteArray(255, '{') + "x" + QByteArray(256, '}');
+  const QByteArray deep257 = "{\\rtf1 " + QByteArray(256, '{') + "x" + QByteArray(257, '}');
   const QByteArray oversized = "{\\rtf1 " + QByteArray(MaxRtfSize, 'a') + "}";
   QByteArray manyParagraphs = "{\\rtf1 ";
   for (int i = 0; i < MaxRtfParagraphs; ++i) manyParagraphs += "\\par ";
   manyParagraphs += "}";
+  QByteArray paragraphsAtLimit = "{\\rtf1 ";
+  for (int i = 0; i < MaxRtfParagraphs - 1; ++i) paragraphsAtLimit += "\\par ";
+  paragraphsAtLimit += "}";
   QByteArray manyRuns = "{\\rtf1 ";
   for (int i = 0; i < MaxRtfRuns / 2 + 1; ++i) manyRuns += "{\\b x}y";
   manyRuns += "}";
+  QByteArray runsAtLimit = "{\\rtf1 ";
+  for (int i = 0; i < MaxRtfRuns / 2; ++i) runsAtLimit += "{\\b x}y";
+  runsAtLimit += "}";
+  QString xyAtLimit;
+  for (int i = 0; i < MaxRtfRuns / 2; ++i) xyAtLimit += QStringLiteral("xy");
   const Case cases[] = {
       {"empty input", "", "does not begin with {\\rtf", {}},
       {"plain text", "hello", "does not begin with {\\rtf", {}},
@@ -205,10 +214,14 @@ TEST_F(RtfTest, DamagedOrHostileInputGivesAClearErrorOrASaneDocument) {
       {"inner group never closed", "{\\rtf1 {\\b abc}", "1 group(s) not closed", {}},
       {"nesting too deep", deep300, "deeper than 256 levels", {}},
       {"nesting at the limit", deep256, nullptr, QStringLiteral("x")},
+      {"nesting one level past the limit", deep257, "deeper than 256 levels", {}},
       {"oversized input", oversized, "larger than the limit of 16 MiB", {}},
       {"too many paragraphs", manyParagraphs, "more paragraphs than the limit of 100000", {}},
+      {"paragraphs at the limit", paragraphsAtLimit, nullptr,
+       QString(MaxRtfParagraphs - 1, QChar::ParagraphSeparator)},
       {"too many changes of format", manyRuns, "more changes of format than the limit of 100000",
        {}},
+      {"changes of format at the limit", runsAtLimit, nullptr, xyAtLimit},
       {"bad hex escape", "{\\rtf1 a\\'zzb}", "two hex digits", {}},
       {"cut hex escape", "{\\rtf1 a\\'4", "two hex digits", {}},
       {"backslash at the end", "{\\rtf1 a\\", "a backslash at the end", {}},
@@ -250,8 +263,10 @@ TEST_F(RtfTest, DamagedOrHostileInputGivesAClearErrorOrASaneDocument) {
       EXPECT_NE(error.find(c.error), std::string::npos) << c.name << "\n  got: " << error;
     } else {
       EXPECT_EQ(error, "no error") << c.name;
-      EXPECT_EQ(document.toRawText(), c.text)
-          << c.name << "\n  got: " << document.toRawText().toStdString();
+      // Compared as a whole, shown in part: some documents hold 100000 paragraphs.
+      EXPECT_TRUE(document.toRawText() == c.text)
+          << c.name << "\n  got: " << document.toRawText().left(80).toStdString()
+          << "\n  expected: " << c.text.left(80).toStdString();
     }
     EXPECT_EQ(messages.Joined(), QString()) << c.name;
   }

@@ -151,6 +151,23 @@ TEST(BoardHighlight, ImagesHoldThePhotographBeneathTheHighlightsPlace) {
   }
 }
 
+// Where the photograph does not reach under the highlight, its images hold the board image's
+// own colour.
+TEST(BoardHighlight, ImagesShowTheBoardImagesColourBeyondThePhotograph) {
+  Board board;
+  board.image->SetAutoSize(false);
+  board.image->SetBounds(0, 0, 400, 300);
+  board.image->SetColor(0x00336699);
+  TBoardHighlight* h = board.Add(QStringLiteral("Ring"), htSettings, 260, 20);
+  board.ShowAndSettle();
+  for (TBitmap* image : {h->IdleImage(), h->LitImage(), h->FocusImage()}) {
+    EXPECT_EQ(PixelOf(image, 0, 0), (Rgb{4, 20, 77}));
+    EXPECT_EQ(PixelOf(image, 39, 0), (Rgb{43, 20, 77})) << "the photograph's last column";
+    EXPECT_EQ(PixelOf(image, 40, 0), (Rgb{0x99, 0x66, 0x33})) << "beyond the photograph";
+    EXPECT_EQ(PixelOf(image, 64, 64), (Rgb{0x99, 0x66, 0x33})) << "beyond the photograph";
+  }
+}
+
 TEST(BoardHighlight, PaintShowsTheImageOfTheLitAndActivePair) {
   Board board;
   TBoardHighlight* h = board.Add(QStringLiteral("Ring"), htSettings, 110, 40);
@@ -396,3 +413,50 @@ TEST(BoardHighlight, PopupActiveReachesEveryMemberOnceAndBringsThemToTheFront) {
   EXPECT_FALSE(a->PopupActive() || b->PopupActive() || c->PopupActive());
   EXPECT_EQ(order(), (std::vector<TControl*>{o, o2, b, c, a}));
 }
+
+namespace {
+// A class of its own derived from the highlight: no member of a highlight's linked group.
+class TDerivedHighlight : public TBoardHighlight {
+  Q_OBJECT
+ public:
+  using TBoardHighlight::TBoardHighlight;
+};
+}  // namespace
+
+// The group walks (entering, activation, closing, sharing a panel) count only highlights of
+// exactly the highlight class, not classes derived from it.
+TEST(BoardHighlight, GroupWalksLeaveADerivedClassOut) {
+  Board board;
+  TBoardHighlight* h = board.Add(QStringLiteral("X"), htOptions);
+  auto* derived = new TDerivedHighlight(&board.form);  // owned by the form
+  derived->SetTitle(QStringLiteral("X"));
+  derived->SetHighlightType(htOptions);
+  derived->SetCreatePopup(false);
+  derived->SetBounds(100, 20, 65, 65);
+  derived->SetParent(board.image);
+  board.ShowAndSettle();
+
+  h->Perform(CM_MOUSEENTER, 0, 0);
+  EXPECT_TRUE(h->Lit());
+  EXPECT_FALSE(derived->Lit()) << "entering";
+
+  h->SetPopupActive(true, true);
+  EXPECT_FALSE(derived->PopupActive()) << "activation";
+
+  derived->Perform(CM_MOUSEENTER, 1, 0);
+  TCloseAction action = caHide;
+  h->PopupClosed(nullptr, action);
+  EXPECT_FALSE(h->Lit());
+  EXPECT_TRUE(derived->Lit()) << "closing";
+
+  // Held by a highlight of another class, a panel is free for any title.
+  TRadioPanel panel(nullptr);
+  derived->SetTitle(QStringLiteral("Y"));
+  derived->SetRadioPanel(&panel);
+  h->SetRadioPanel(&panel);
+  EXPECT_EQ(h->RadioPanel(), &panel) << "sharing a panel";
+  h->SetRadioPanel(nullptr);
+  derived->SetRadioPanel(nullptr);
+}
+
+#include "test_board_highlight.moc"

@@ -179,25 +179,33 @@ TEST_F(Calibration, TotalFailureBoxRetryResumesAndCancelStops) {
   EXPECT_EQ(startClicks, 1);
 }
 
+// One good reading anywhere in the pass is enough: the first, a middle or the last channel's.
 TEST_F(Calibration, GoodReadingsPassEveryTickWithoutABox) {
-  sup->SetChannels(3);
-  sup->SetOnGetCalibString(TCalibEvent([](TObject*, int channel, bool& allBad) {
-    if (channel == 2) allBad = false;
-    return QString();
-  }));
-  sup->StartCalibration();
-  RunUntil([&] { return passes.size() >= 5 || !boxes.empty(); });
-  EXPECT_TRUE(boxes.empty());
-  EXPECT_TRUE(sup->Calibrating());
-  ASSERT_GE(passes.size(), 5u);
-  for (std::size_t i = 1; i < passes.size(); ++i) {
-    EXPECT_GE(passes[i] - passes[i - 1], 80) << "pass " << i;
+  for (const int good : {2, 0, 1}) {
+    SCOPED_TRACE("good channel " + std::to_string(good));
+    delete sup;  // a fresh supporter for each case
+    MakeSupporter();
+    passes.clear();
+    boxes.clear();
+    sup->SetChannels(3);
+    sup->SetOnGetCalibString(TCalibEvent([good](TObject*, int channel, bool& allBad) {
+      if (channel == good) allBad = false;
+      return QString();
+    }));
+    sup->StartCalibration();
+    RunUntil([&] { return passes.size() >= 5 || !boxes.empty(); });
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(sup->Calibrating());
+    ASSERT_GE(passes.size(), 5u);
+    for (std::size_t i = 1; i < passes.size(); ++i) {
+      EXPECT_GE(passes[i] - passes[i - 1], 80) << "pass " << i;
+    }
+    sup->StopCalibration();
+    const std::size_t stopped = passes.size();
+    RunFor(250);
+    EXPECT_EQ(passes.size(), stopped);
+    EXPECT_EQ(RunningTimerCount(), 0);
   }
-  sup->StopCalibration();
-  const std::size_t stopped = passes.size();
-  RunFor(250);
-  EXPECT_EQ(passes.size(), stopped);
-  EXPECT_EQ(RunningTimerCount(), 0);
 }
 
 TEST_F(Calibration, FourChannelsIntoTwoViews) {
@@ -232,19 +240,40 @@ TEST_F(Calibration, FourChannelsIntoTwoViews) {
   EXPECT_EQ(views[1].memo->Lines(), readings);
 }
 
+// With no channel to read nothing clears "all bad": every pass ends in the failure box.
 TEST_F(Calibration, WithoutViewsThePassStillAsksAndReports) {
-  sup->SetChannels(3);
-  int calls = 0;
-  sup->SetOnGetCalibString(TCalibEvent([&](TObject*, int, bool&) {
-    ++calls;
-    return QStringLiteral("x");
-  }));
+  for (const int channels : {3, 0}) {
+    SCOPED_TRACE(std::to_string(channels) + " channels");
+    delete sup;  // a fresh supporter for each case
+    MakeSupporter();
+    boxes.clear();
+    sup->SetChannels(channels);
+    int calls = 0;
+    sup->SetOnGetCalibString(TCalibEvent([&](TObject*, int, bool&) {
+      ++calls;
+      return QStringLiteral("x");
+    }));
+    sup->StartCalibration();
+    RunUntil([&] { return !boxes.empty(); });
+    EXPECT_EQ(calls, channels);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, kFailureText);
+    EXPECT_FALSE(sup->Calibrating());
+  }
+}
+
+// Stopping resets the buttons to the start handler as it is: with none assigned, a button is
+// left with no handler at all, not with the "Stop" one it had.
+TEST_F(Calibration, StoppingWithoutAStartHandlerLeavesTheButtonsWithoutOne) {
+  sup->SetOnStartButtonClick({});
+  AddView(1);
+  RegisterViews();
   sup->StartCalibration();
-  RunUntil([&] { return !boxes.empty(); });
-  EXPECT_EQ(calls, 3);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, kFailureText);
-  EXPECT_FALSE(sup->Calibrating());
+  sup->StopCalibration();
+  EXPECT_EQ(views[0].button->Caption(), QStringLiteral("Start"));
+  EXPECT_FALSE(views[0].button->OnClick().Assigned());
+  views[0].button->Click();
+  EXPECT_EQ(stopClicks, 0);
 }
 
 TEST_F(Calibration, ExceptionInAHandlerGoesToTheReportAndCalibrationGoesOn) {

@@ -155,10 +155,55 @@ TEST(HighlightMenu, AnEmptyTitleMakesTheCategoryButNoEntry) {
   EXPECT_FALSE(h->Lit());
 }
 
+// An item's entry is looked up in its own category's menu only: a title that another menu
+// holds too ("&Exit" of File, or the same title in two categories) finds the item's own.
 TEST_F(HighlightMenuTest, TheCheckMarkFindsTheGroupsEntryByTitle) {
   TMainForm form(nullptr);
+  auto add = [&](const char* title, THighlightType type) {
+    auto* h = new TBoardHighlight(&form);  // owned by the main window
+    h->SetTitle(QString::fromLatin1(title));
+    h->SetHighlightType(type);
+    h->SetCreatePopup(false);
+    h->SetBounds(0, 0, 20, 20);
+    h->SetParent(form.BoardImage1);
+    return h;
+  };
+  TBoardHighlight* sharedSettings = add("&Shared", htSettings);
+  TBoardHighlight* sharedOptions = add("&Shared", htOptions);
+  TBoardHighlight* exitOptions = add("&Exit", htOptions);
   ShowAndSettle(form);
+  auto checkedEntries = [&] {
+    QStringList checked;
+    for (const char* caption : {"&File", "&Settings", "&Options"}) {
+      TMenuItem* menu = TopItem(form.MainMenu1, caption);
+      for (int i = 0; i < menu->Count(); ++i)
+        if (menu->Items(i)->Checked())
+          checked << QString::fromLatin1(caption) + " " + menu->Items(i)->Caption();
+    }
+    return checked;
+  };
+  const struct {
+    const char* name;
+    TBoardHighlight* h;
+    QStringList checked;
+  } lookups[] = {
+      {"a title of two categories, the later one", sharedOptions, {"&Options &Shared"}},
+      {"a title of two categories, the earlier one", sharedSettings, {"&Settings &Shared"}},
+      {"the title of File's Exit", exitOptions, {"&Options &Exit"}},
+  };
+  for (const auto& l : lookups) {
+    l.h->SetMenuCheck(true);
+    EXPECT_EQ(checkedEntries().join(", "), l.checked.join(", ")) << l.name;
+    l.h->SetMenuCheck(false);
+    EXPECT_TRUE(checkedEntries().isEmpty()) << l.name;
+  }
+  // Next walks the item's own category: from Options' &Shared to the &Exit after it.
   TMenuItem* options = TopItem(form.MainMenu1, "&Options");
+  ASSERT_EQ(options->Items(options->Count() - 1)->Caption(), QStringLiteral("&Exit"));
+  sharedOptions->NextClick(nullptr);
+  EXPECT_TRUE(exitOptions->Lit()) << "Next from Options' &Shared";
+  EXPECT_FALSE(form.PullHighlight->Lit() || sharedSettings->Lit()) << "walked another menu";
+
   TMenuItem* digital = options->Items(1);
   form.DataHighlight1->SetMenuCheck(true);
   EXPECT_TRUE(digital->Checked()) << "any member finds the group's entry";

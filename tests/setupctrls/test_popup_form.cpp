@@ -453,3 +453,135 @@ TEST_F(PopupTest, AClickOnARingWhosePopupClosedUnderAStillPointerChecksNothing) 
     ProcessEvents();
   }
 }
+
+namespace {
+TMenuItem* EntryOf(TMainForm* form, const char* name) {
+  return qobject_cast<TMenuItem*>(form->FindComponent(QLatin1String(name)));
+}
+}  // namespace
+
+// Previous and Next close the popup they were pressed in, then run the target entry: the
+// target's popup ends shown, pinned, active and checked, even when the target is the same item
+// (a category of one entry), and the popup left behind is hidden and unchecked.
+TEST_F(PopupTest, PreviousAndNextOpenTheTargetPinnedActiveAndChecked) {
+  const struct {
+    const char* name;
+    TBoardHighlight* from;
+    bool next;
+    TBoardHighlight* owner;  // the target group's popup owner
+    const char* entry;
+    const char* fromEntry;  // nullptr: the same as entry
+  } cases[] = {
+      {"Next in a category of one", form->PullHighlight, true, form->PullHighlight,
+       "PullUpConfiguration1", nullptr},
+      {"Previous in a category of one", form->PullHighlight, false, form->PullHighlight,
+       "PullUpConfiguration1", nullptr},
+      {"Next from USB to the digital group", form->USBHighlight, true, form->DataHighlight0,
+       "DigitalConnector1", "USBConnector1"},
+      {"Previous from LED to the digital group", form->LedHighlight, false, form->DataHighlight0,
+       "DigitalConnector1", "LEDLight1"},
+  };
+  for (const auto& c : cases) {
+    QCursor::setPos(0, 0);
+    TMenuItem* entry = EntryOf(form, c.entry);
+    TMenuItem* fromEntry = c.fromEntry ? EntryOf(form, c.fromEntry) : entry;
+    ASSERT_TRUE(entry && fromEntry) << c.name;
+    fromEntry->Click();  // opens the starting popup pinned
+    ProcessEvents();
+    TPopupForm* from = c.from->Popup();
+    ASSERT_TRUE(from && from->Showing() && c.from->Pinned()) << c.name;
+
+    if (c.next)
+      c.from->NextClick(nullptr);
+    else
+      c.from->PreviousClick(nullptr);
+    ProcessEvents();
+    TPopupForm* popup = c.owner->Popup();
+    ASSERT_NE(popup, nullptr) << c.name;
+    EXPECT_TRUE(popup->Showing()) << c.name;
+    EXPECT_TRUE(c.owner->Pinned()) << c.name;
+    EXPECT_TRUE(entry->Checked()) << c.name;
+    EXPECT_TRUE(popup->Active()) << c.name << ": the target's popup has the focus";
+    if (from != popup) {
+      EXPECT_FALSE(from->Showing()) << c.name;
+      EXPECT_FALSE(fromEntry->Checked()) << c.name;
+    }
+    for (TPopupForm* p : {from, popup})
+      if (p->Showing()) p->Close();
+  }
+}
+
+// An item whose menu entry cannot be found (its title changed after the menus were made) has
+// nowhere to go: Previous and Next leave its popup as it is.
+TEST_F(PopupTest, PreviousAndNextWithoutAMenuEntryLeaveThePopupOpen) {
+  TBoardHighlight* h = form->LedHighlight;
+  QCursor::setPos(0, 0);
+  h->Perform(CM_MOUSEENTER, 0, 0);
+  h->Click();
+  TPopupForm* popup = h->Popup();
+  ASSERT_TRUE(popup && popup->Showing() && h->Lit() && h->Pinned());
+  h->SetTitle(QStringLiteral("&Renamed"));
+  for (const bool next : {true, false}) {
+    if (next)
+      h->NextClick(nullptr);
+    else
+      h->PreviousClick(nullptr);
+    ProcessEvents();
+    EXPECT_TRUE(popup->Showing()) << (next ? "Next" : "Previous");
+    EXPECT_TRUE(h->Lit()) << (next ? "Next" : "Previous");
+  }
+}
+
+// The pointer leaving a ring into the ring's own popup keeps it: close-on-leave is set, the
+// popup pinned, its entry checked and the focus given to it.
+TEST_F(PopupTest, LeavingARingIntoItsOwnPopupPinsItAndGivesItTheFocus) {
+  TBoardHighlight* h = form->LedHighlight;
+  TMenuItem* entry = EntryOf(form, "LEDLight1");
+  ASSERT_NE(entry, nullptr);
+  QCursor::setPos(0, 0);
+  h->Perform(CM_MOUSEENTER, 0, 0);
+  TPopupForm* popup = h->Popup();
+  ASSERT_TRUE(popup && popup->Showing());
+  ASSERT_FALSE(h->Pinned());
+  form->Show();  // the focus back on the main window, as it is while the pointer is on the board
+  ProcessEvents();
+  ASSERT_FALSE(popup->Active());
+
+  QCursor::setPos(popup->Left() + popup->Width() / 2, popup->Top() + popup->Height() / 2);
+  h->Perform(CM_MOUSELEAVE, 0, 0);
+  ProcessEvents();
+  EXPECT_TRUE(popup->Showing());
+  EXPECT_TRUE(popup->CloseOnLeave());
+  EXPECT_TRUE(h->Pinned());
+  EXPECT_TRUE(entry->Checked());
+  EXPECT_TRUE(popup->Active());
+}
+
+// A ring's click runs its OnClick before it pins the popup: the handler sees it unpinned.
+TEST_F(PopupTest, AClickRunsTheHandlerBeforePinning) {
+  TBoardHighlight* h = form->LedHighlight;
+  std::vector<bool> pinnedInHandler;
+  h->SetOnClick(TNotifyEvent([&](TObject*) { pinnedInHandler.push_back(h->Pinned()); }));
+  QCursor::setPos(0, 0);
+  h->Perform(CM_MOUSEENTER, 0, 0);
+  ASSERT_TRUE(h->Popup() && h->Popup()->Showing());
+  h->Click();
+  EXPECT_EQ(pinnedInHandler, std::vector<bool>{false});
+  EXPECT_TRUE(h->Pinned());
+}
+
+// Closing one popup unlights its own group only: another pinned popup's ring stays lit.
+TEST_F(PopupTest, ClosingAPopupUnlightsOnlyItsOwnGroup) {
+  QCursor::setPos(0, 0);
+  for (TBoardHighlight* h : {form->LedHighlight, form->USBHighlight, form->DataHighlight0}) {
+    h->Perform(CM_MOUSEENTER, 0, 0);
+    h->Click();
+  }
+  TPopupForm* usb = form->USBHighlight->Popup();
+  ASSERT_TRUE(usb && usb->Showing());
+  qobject_cast<TControl*>(usb->FindComponent(QStringLiteral("DoneButton")))->Click();
+  EXPECT_FALSE(form->USBHighlight->Lit());
+  for (TBoardHighlight* h : {form->LedHighlight, form->DataHighlight0, form->DataHighlight1,
+                             form->DataHighlight})
+    EXPECT_TRUE(h->Lit()) << h->Name().toStdString();
+}

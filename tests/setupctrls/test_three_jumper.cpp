@@ -175,6 +175,15 @@ TEST_F(ThreeJumperTest, BorderStyleNoneOutlinesTheBarInItsOwnColourButKeepsTheCa
   EXPECT_EQ(p.At(26, 9), clBlack);
 }
 
+namespace {
+// A class of its own derived from the radio panel.
+class TDerivedRadioPanel : public TRadioPanel {
+  Q_OBJECT
+ public:
+  using TRadioPanel::TRadioPanel;
+};
+}  // namespace
+
 TEST_F(ThreeJumperTest, OnlyARadioPanelLendsItsColour) {
   Board b;
   EXPECT_EQ(Render(b.jumper).At(0, 0), kPanel);
@@ -183,39 +192,64 @@ TEST_F(ThreeJumperTest, OnlyARadioPanelLendsItsColour) {
   plain.SetColor(kPanel);
   b.jumper.SetParent(&plain);
   EXPECT_EQ(Render(b.jumper).At(0, 0), BtnFace());
+  TDerivedRadioPanel derived(nullptr);
+  derived.SetColor(kPanel);
+  b.jumper.SetParent(&derived);
+  EXPECT_EQ(Render(b.jumper).At(0, 0), BtnFace()) << "a class derived from the radio panel";
   b.jumper.SetParent(nullptr);
   EXPECT_EQ(Render(b.jumper).At(0, 0), BtnFace());
 }
 
-TEST_F(ThreeJumperTest, TheFourOrientationsTurnOnePicture) {
-  Board up;
-  up.jumper.SetJumperState(jsLeft);
-  const Picture u = Render(up.jumper);
-  const int W = u.Width(), H = u.Height();
+// A jumper draws only with no border or a single line: any other style is refused with an error
+// and the style stays.
+TEST_F(ThreeJumperTest, ABorderStyleOtherThanNoneOrSingleIsRefused) {
+  TThreeJumper j(nullptr);
+  for (const TBorderStyle style : {bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin}) {
+    EXPECT_THROW(j.SetBorderStyle(style), EComponentError) << style;
+    EXPECT_EQ(j.BorderStyle(), bsSingle) << style;
+  }
+  j.SetBorderStyle(bsNone);
+  EXPECT_EQ(j.BorderStyle(), bsNone);
+}
 
-  const struct {
-    TOrientationType orientation;
-    int width, height;
-    std::function<QPoint(int, int)> to;  // where the upright pixel (x, y) goes
-  } turns[] = {
-      {otDown, W, H, [&](int x, int y) { return QPoint(W - 1 - x, H - 1 - y); }},
-      {otLeft, H, W, [&](int x, int y) { return QPoint(y, W - 1 - x); }},
-      {otRight, H, W, [&](int x, int y) { return QPoint(H - 1 - y, x); }},
-  };
-  for (const auto& t : turns) {
-    Board b(t.width, t.height);  // a stored size fits a stored turn: nothing is exchanged
-    b.jumper.SetJumperState(jsLeft);
-    b.jumper.SetOrientation(t.orientation);
-    const Picture p = Render(b.jumper);
-    ASSERT_EQ(QSize(p.Width(), p.Height()), QSize(t.width, t.height)) << t.orientation;
-    int differences = 0;
-    for (int y = 0; y < H; ++y) {
-      for (int x = 0; x < W; ++x) {
-        const QPoint q = t.to(x, y);
-        if (p.At(q.x(), q.y()) != u.At(x, y)) ++differences;
+// At an even height the upright picture is the same mirrored top to bottom; an odd height
+// (43 x 17) tells a half turn from a mirror.
+TEST_F(ThreeJumperTest, TheFourOrientationsTurnOnePicture) {
+  for (const QSize size : {QSize(43, 18), QSize(43, 17)}) {
+    for (TJumperState state : {jsLeft, jsRight}) {
+      Board up(size.width(), size.height());
+      up.jumper.SetJumperState(state);
+      const Picture u = Render(up.jumper);
+      const int W = u.Width(), H = u.Height();
+
+      const struct {
+        TOrientationType orientation;
+        int width, height;
+        std::function<QPoint(int, int)> to;  // where the upright pixel (x, y) goes
+      } turns[] = {
+          {otDown, W, H, [&](int x, int y) { return QPoint(W - 1 - x, H - 1 - y); }},
+          {otLeft, H, W, [&](int x, int y) { return QPoint(y, W - 1 - x); }},
+          {otRight, H, W, [&](int x, int y) { return QPoint(H - 1 - y, x); }},
+      };
+      for (const auto& t : turns) {
+        Board b(t.width, t.height);  // a stored size fits a stored turn: nothing is exchanged
+        b.jumper.SetJumperState(state);
+        b.jumper.SetOrientation(t.orientation);
+        const Picture p = Render(b.jumper);
+        const std::string name = std::to_string(W) + "x" + std::to_string(H) + " state " +
+                                 std::to_string(state) + " orientation " +
+                                 std::to_string(t.orientation);
+        ASSERT_EQ(QSize(p.Width(), p.Height()), QSize(t.width, t.height)) << name;
+        int differences = 0;
+        for (int y = 0; y < H; ++y) {
+          for (int x = 0; x < W; ++x) {
+            const QPoint q = t.to(x, y);
+            if (p.At(q.x(), q.y()) != u.At(x, y)) ++differences;
+          }
+        }
+        EXPECT_EQ(differences, 0) << name;
       }
     }
-    EXPECT_EQ(differences, 0) << "orientation " << t.orientation;
   }
   // The half turn puts the jsLeft cap at the right end.
   Board down;
@@ -351,6 +385,62 @@ struct LoadedJumper {
 };
 }  // namespace
 
+namespace {
+// A window with a handler that a jumper's event can name.
+class TJumperFixtureForm : public TForm {
+  Q_OBJECT
+ public:
+  using TForm::TForm;
+ public slots:
+  void JumperClick(TObject*) {}
+};
+
+// The reader's message for a jumper given one entry, or "no error".
+std::string JumperEntryError(const QString& entry) {
+  RegisterSetupControls();
+  TJumperFixtureForm form(nullptr);
+  try {
+    ReadComponentDescription(&form,
+                             QStringLiteral("object Fixture: TJumperFixtureForm\n"
+                                            "  object J: TThreeJumper\n    ") +
+                                 entry + QStringLiteral("\n  end\nend\n"),
+                             QStringLiteral("fixture.form"), QString());
+  } catch (const EReadError& e) {
+    return e.Message().toStdString();
+  }
+  return "no error";
+}
+}  // namespace
+
+// A description sets exactly the jumper's published names; any other is refused with its place.
+TEST_F(ThreeJumperTest, ADescriptionSetsOnlyThePublishedProperties) {
+  const char* const published[] = {
+      "JumperState = jsRight", "BaseColor = clRed", "PinColor = clRed", "JumperColor = clRed",
+      "Orientation = otLeft", "BorderStyle = bsNone", "AllowOpen = False", "Tag = 3",
+      "Left = 5", "Top = 6", "Width = 50", "Height = 20", "Cursor = -21", "Hint = 'pins'",
+      "Align = alTop", "Anchors = [akLeft, akBottom]", "Enabled = False",
+      "Constraints.MinWidth = 10", "ParentShowHint = False", "ShowHint = True",
+      "Visible = False", "OnClick = JumperClick"};
+  for (const char* entry : published) {
+    EXPECT_EQ(JumperEntryError(QString::fromLatin1(entry)), "no error") << entry;
+  }
+  const struct {
+    const char* entry;
+    const char* property;
+  } refused[] = {
+      {"HelpContext = 5", "HelpContext"},   {"OnDblClick = JumperClick", "OnDblClick"},
+      {"Color = clRed", "Color"},           {"ParentColor = False", "ParentColor"},
+      {"Caption = 'x'", "Caption"},         {"Font.Size = 9", "Font"},
+      {"ParentFont = False", "ParentFont"}, {"AutoSize = True", "AutoSize"},
+  };
+  for (const auto& r : refused) {
+    const std::string expected =
+        std::string("fixture.form, line 3, column 5: TThreeJumper has no property ") + r.property;
+    const std::string error = JumperEntryError(QString::fromLatin1(r.entry));
+    EXPECT_NE(error.find(expected), std::string::npos) << r.entry << "\n  got: " << error;
+  }
+}
+
 TEST_F(ThreeJumperTest, ADescriptionThatForbidsOpenNeverYieldsOpen) {
   const struct {
     const char* entries;
@@ -438,3 +528,5 @@ TEST_F(ThreeJumperTest, PullHandlersWithoutTheirControlsDoNothing) {
   EXPECT_EQ(jumper->JumperState(), jsOpen);
   form.PullJumper = jumper;
 }
+
+#include "test_three_jumper.moc"
