@@ -3,7 +3,8 @@
 # reports that leave a screenshot behind.
 #
 #   source lib.sh
-#   e2e_init NAME ARTIFACT_DIR     # private display (E2E_SCREEN=WxHxD, else 1280x1024x24) + cleanup trap
+#   e2e_init NAME ARTIFACT_DIR     # private display (E2E_SCREEN=WxHxD, else 1280x1024x24; E2E_WM=openbox,
+#                                  # xfwm4 or mutter, else openbox) + cleanup trap
 #   e2e_launch EXE                 # APP_PID
 #   e2e_wait_window                # WID of the window titled exactly "Setup"
 #   e2e_find_window SECONDS ARGS...# first window that `xdotool search ARGS...` finds, or ""
@@ -46,11 +47,13 @@ e2e_init() {
   E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/$E2E_NAME.XXXXXX")
   trap e2e_cleanup EXIT
   trap 'exit 130' INT TERM
-  for tool in Xvfb openbox xdotool xprop xwininfo xdpyinfo import convert compare od; do
+  local wm=${E2E_WM:-openbox}
+  for tool in Xvfb "$wm" xdotool xprop xwininfo xdpyinfo import convert compare od; do
     command -v "$tool" >/dev/null || e2e_fail "required tool '$tool' is not installed (bash tools/deps.sh installs it)"
   done
-  xvfb_session_start "${E2E_SCREEN:-1280x1024x24}" "$E2E_WORK" || e2e_fail "could not start Xvfb + openbox"
-  e2e_log "display $DISPLAY"
+  XVFB_SESSION_WM=$wm xvfb_session_start "${E2E_SCREEN:-1280x1024x24}" "$E2E_WORK" ||
+    e2e_fail "could not start Xvfb + $wm"
+  e2e_log "display $DISPLAY ($wm)"
 }
 
 # Everything a failure needs for a post-mortem: what went wrong, what the screen showed.
