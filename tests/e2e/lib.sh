@@ -160,6 +160,15 @@ e2e_pixel() {
   od -An -tu1 -v -j $((($2 * SCREEN_W + $1) * 3)) -N3 "$E2E_WORK/screen.rgb" | xargs
 }
 
+# The ring's crest on the horizontal axis, right side (u = 0.875 there) of a $1 x $2 highlight.
+# Prints "x y w" in the highlight's own pixels, w being the ring profile's weight at that pixel.
+e2e_ring_crest() {
+  awk -v W="$1" -v H="$2" 'BEGIN {
+    mx = W - 1; my = H - 1; x = int(0.9375 * mx + 0.5); y = int(my / 2)
+    u = x * 2 / mx - 1; v = y * 2 / my - 1; r = sqrt(u * u + v * v)
+    w = 1 - 8 * (r > 0.875 ? r - 0.875 : 0.875 - r); print x, y, w }'
+}
+
 # Pixel (x, y) of the board photograph as "r g b", from the dump the script made of it with
 # convert "$BOARD" -depth 8 "rgb:$E2E_WORK/board.rgb" ($PHOTO_W wide).
 e2e_jpeg_pixel() {
@@ -280,4 +289,54 @@ e2e_close_help_window() {
     e2e_fail "could not activate the help window $HELP_WID"
   xdotool key alt+F4
   e2e_wait_window_gone "$HELP_TITLE" "Alt+F4 on it"
+}
+
+# --- window-manager state of one window -----------------------------------------------------
+#   e2e_geometry WIN        # "x y w h" of the inside (client) of WIN on the screen
+#   e2e_outer WIN           # "x y w h" of WIN's outer frame (its inside grown by _NET_FRAME_EXTENTS)
+#   e2e_wm_state WIN        # WM_STATE of WIN: Normal, Iconic, Withdrawn, or "none"
+#   e2e_transient_for WIN   # the window WM_TRANSIENT_FOR of WIN names, as 0x..., or "none"
+#   e2e_wait_active WIN S   # up to S seconds for WIN to be the active window; ACTIVE gets the last seen
+e2e_geometry() {
+  local info
+  info=$(xwininfo -id "$1" 2>&1) || e2e_fail "xwininfo could not read window $1: $info"
+  echo "$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info") $(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")" \
+    "$(sed -n 's/^ *Width: *//p' <<<"$info") $(sed -n 's/^ *Height: *//p' <<<"$info")"
+}
+
+e2e_outer() {
+  local x y w h
+  read -r x y w h < <(e2e_geometry "$1")
+  e2e_frame_extents "$1"
+  echo "$((x - FRAME_L)) $((y - FRAME_T)) $((w + FRAME_L + FRAME_R)) $((h + FRAME_T + FRAME_B))"
+}
+
+e2e_wm_state() {
+  local state
+  state=$(xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: *//p')
+  echo "${state:-none}"
+}
+
+e2e_transient_for() {
+  local id
+  id=$(xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # *//p')
+  echo "${id:-none}"
+}
+
+ACTIVE=""
+e2e_wait_active() {
+  local deadline=$((SECONDS + $2))
+  while :; do
+    ACTIVE=$(xdotool getactivewindow 2>/dev/null || true)
+    [[ $ACTIVE == "$1" ]] && return 0
+    ((SECONDS < deadline)) || return 1
+    sleep 0.05
+  done
+}
+
+# One window: its title and what the window manager says of it, for failure messages and findings.
+e2e_describe_window() {
+  printf '0x%x "%s" WM_STATE %s, transient for %s, %s, outer %s' "$1" \
+    "$(xdotool getwindowname "$1" 2>/dev/null)" "$(e2e_wm_state "$1")" "$(e2e_transient_for "$1")" \
+    "$(xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed 's/.*= *//; s/_NET_WM_STATE_//g')" "$(e2e_outer "$1")"
 }
