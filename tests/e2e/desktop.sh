@@ -45,6 +45,7 @@ check_failed() {
 point() { xdotool mousemove $((PHOTO_X + $1)) $((PHOTO_Y + $2)); }
 mapped() { [[ $(e2e_wm_state "$1") == Normal || $(e2e_wm_state "$1") == Iconic ]]; }
 main_id() { printf '0x%x' "$WID"; }
+hex() { if [[ -n $1 ]]; then printf '0x%x' "$1"; else echo none; fi; }
 
 # Up to 5 s for the program to show popup $1 (mapped: Normal or Iconic); $2 says what was done.
 wait_mapped() {
@@ -73,17 +74,20 @@ stays_shown() {
 # (up to 3 s); PLACED_SEEN says what was seen.
 PLACED_SEEN=""
 at_placed() {
-  local deadline=$((SECONDS + 3)) ox oy x y w h
+  local deadline=$((SECONDS + 3)) ox oy x y w h want_w want_h
   while :; do
     read -r x y w h < <(e2e_geometry "$1")
     read -r ox oy _ _ < <(e2e_outer "$1")
     PLACED_SEEN="frame at $ox,$oy, inside ${w}x$h (frame $FRAME_L,$FRAME_R,$FRAME_T,$FRAME_B)"
-    ((ox == POPUP_FX && oy == POPUP_FY && w == POPUP_W && h == POPUP_H)) && return 0
+    # 193 x 246 inside, unless the outer frame would be under its minimum of 194 x 122.
+    want_w=$((POPUP_W + FRAME_L + FRAME_R < 194 ? 194 - FRAME_L - FRAME_R : POPUP_W))
+    want_h=$((POPUP_H + FRAME_T + FRAME_B < 122 ? 122 - FRAME_T - FRAME_B : POPUP_H))
+    ((ox == POPUP_FX && oy == POPUP_FY && w == want_w && h == want_h)) && return 0
     ((SECONDS < deadline)) || return 1
     sleep 0.1
   done
 }
-PLACED_WANT() { echo "frame at $POPUP_FX,$POPUP_FY, inside ${POPUP_W}x$POPUP_H"; }
+PLACED_WANT() { echo "frame at $POPUP_FX,$POPUP_FY, inside ${POPUP_W}x$POPUP_H (or as wide as makes the frame 194)"; }
 
 # Popup $1 shown again by the pointer after $2: normal, not maximised, placed, active.
 check_back_as_placed() {
@@ -95,14 +99,14 @@ check_back_as_placed() {
   [[ $(xprop -id "$1" _NET_WM_STATE 2>/dev/null) != *MAXIMIZED* ]] ||
     check_failed "$2, then the pointer on the ring again: the popup is still maximised: $(xprop -id "$1" _NET_WM_STATE)"
   e2e_wait_active "$1" 3 ||
-    check_failed "$2, then the pointer on the ring again: expected the popup to be the active window, saw ${ACTIVE:-none}"
+    check_failed "$2, then the pointer on the ring again: expected the popup to be the active window, saw $(hex "$ACTIVE")"
   e2e_log "$2, back on hover: $(e2e_describe_window "$1")"
 }
 
 xdotool mousemove 1270 1010
 e2e_launch "$EXE"
 e2e_wait_window
-e2e_log "main window $(main_id)"
+e2e_log "main window $(main_id), $(xprop -id "$WID" WM_CLIENT_LEADER 2>/dev/null)"
 
 # --- the help window: centred on the main window by their frames, transient for it ----------
 e2e_wait_help_window 20
@@ -121,7 +125,7 @@ e2e_log "help window outer ${hw}x$hh at $hx,$hy; main window outer ${mw}x$mh at 
   check_failed "the help window's frame (${hw}x$hh at $hx,$hy) is not centred on the main window's frame (${mw}x$mh at $mx,$my) within 2 px: its centre is $((dx / 2)),$((dy / 2)) px away"
 owner=$(e2e_transient_for "$HELP_WID")
 [[ $owner == "$(main_id)" ]] ||
-  check_failed "the help window is transient for $owner, expected the main window $(main_id) (\"$(xdotool getwindowname "$owner" 2>/dev/null)\" is named $owner)"
+  check_failed "the help window is transient for $owner, expected the main window $(main_id)"
 
 # --- the photograph's place ------------------------------------------------------------------
 deadline=$((SECONDS + 10))
@@ -152,7 +156,7 @@ wait_unmapped "$POPUP" "a click on the tour popup's Done"
 point "$RING_X" "$RING_Y"
 wait_mapped "$POPUP" "the pointer on the ring after the tour"
 e2e_wait_active "$POPUP" 3 ||
-  check_failed "the popup shown again after the tour's Done: expected it to be the active window, saw ${ACTIVE:-none}"
+  check_failed "the popup shown again after the tour's Done: expected it to be the active window, saw $(hex "$ACTIVE")"
 read -r cx cy _ < <(e2e_ring_crest "$RING_W" "$RING_H")
 deadline=$((SECONDS + 3))
 while :; do
@@ -165,7 +169,7 @@ while :; do
 done
 ((r >= 230 && g >= 230 && b >= 230)) ||
   check_failed "the popup shown again after the tour's Done: expected the ring's crest at photo ($((RING_L + cx)),$((RING_T + cy))) near white (each channel >= 230, the focus look), saw ($got)"
-e2e_log "shown again after the tour: crest ($got), active ${ACTIVE:-none}"
+e2e_log "shown again after the tour: crest ($got), active $(hex "$ACTIVE")"
 
 # --- into the popup it stays, leaving closes it; a click pins it ----------------------------
 read -r px py pw ph < <(e2e_geometry "$POPUP")
@@ -178,7 +182,7 @@ wait_mapped "$POPUP" "the pointer on the ring for the click"
 xdotool click 1
 point "$EMPTY_X" "$EMPTY_Y"
 stays_shown "$POPUP" "a click on the ring, then the pointer onto empty board"
-e2e_wait_active "$POPUP" 3 || check_failed "a click on the ring: expected the popup to be the active window, saw ${ACTIVE:-none}"
+e2e_wait_active "$POPUP" 3 || check_failed "a click on the ring: expected the popup to be the active window, saw $(hex "$ACTIVE")"
 
 # --- its menu entry: checked it closes the popup, unchecked it opens it --------------------------
 menu_entry() {
@@ -194,9 +198,34 @@ menu_entry
 wait_unmapped "$POPUP" "Settings > $TITLE chosen again"
 e2e_log "hover, into the popup, leave, click and menu entry as designed"
 
+# --- minimised by the window manager, left, hovered again ---------------------------------------
+point "$RING_X" "$RING_Y"
+wait_mapped "$POPUP" "the pointer on the ring before minimising"
+xdotool windowminimize "$POPUP"
+deadline=$((SECONDS + 3))
+until [[ $(e2e_wm_state "$POPUP") == Iconic ]] || ((SECONDS >= deadline)); do sleep 0.05; done
+e2e_log "minimised by $E2E_WM: $(e2e_describe_window "$POPUP")"
+point "$EMPTY_X" "$EMPTY_Y"
+wait_unmapped "$POPUP" "the pointer onto empty board with the popup minimised"
+point "$RING_X" "$RING_Y"
+wait_mapped "$POPUP" "the pointer on the ring after the popup was minimised"
+check_back_as_placed "$POPUP" "minimised by the window manager"
+# Whatever came back, the next step starts from a plain popup closed by the program.
+if [[ $(e2e_wm_state "$POPUP") == Iconic ]]; then
+  wmctrl -i -a "$POPUP"
+  deadline=$((SECONDS + 3))
+  until [[ $(e2e_wm_state "$POPUP") == Normal ]] || ((SECONDS >= deadline)); do sleep 0.05; done
+fi
+wmctrl -i -c "$POPUP"
+wait_unmapped "$POPUP" "the window manager's close after the minimise step"
+point "$EMPTY_X" "$EMPTY_Y"
+sleep 0.2
+
+
 # --- maximised by the window manager, closed, hovered again -------------------------------------
 point "$RING_X" "$RING_Y"
 wait_mapped "$POPUP" "the pointer on the ring before maximising"
+e2e_log "before maximising: $(e2e_describe_window "$POPUP")"
 wmctrl -i -r "$POPUP" -b add,maximized_vert,maximized_horz
 deadline=$((SECONDS + 3))
 until [[ $(xprop -id "$POPUP" _NET_WM_STATE 2>/dev/null) == *MAXIMIZED_VERT* ]] || ((SECONDS >= deadline)); do
@@ -210,25 +239,7 @@ sleep 0.2
 point "$RING_X" "$RING_Y"
 wait_mapped "$POPUP" "the pointer on the ring after the maximised popup was closed"
 check_back_as_placed "$POPUP" "maximised by the window manager and closed"
-# Whatever came back, the next step starts from a plain popup closed by the program.
-wmctrl -i -r "$POPUP" -b remove,maximized_vert,maximized_horz
-wmctrl -i -c "$POPUP"
-wait_unmapped "$POPUP" "the window manager's close after the maximise step"
-point "$EMPTY_X" "$EMPTY_Y"
-sleep 0.2
 
-# --- minimised by the window manager, left, hovered again ---------------------------------------
-point "$RING_X" "$RING_Y"
-wait_mapped "$POPUP" "the pointer on the ring before minimising"
-xdotool windowminimize "$POPUP"
-deadline=$((SECONDS + 3))
-until [[ $(e2e_wm_state "$POPUP") == Iconic ]] || ((SECONDS >= deadline)); do sleep 0.05; done
-e2e_log "minimised by $E2E_WM: $(e2e_describe_window "$POPUP")"
-point "$EMPTY_X" "$EMPTY_Y"
-wait_unmapped "$POPUP" "the pointer onto empty board with the popup minimised"
-point "$RING_X" "$RING_Y"
-wait_mapped "$POPUP" "the pointer on the ring after the popup was minimised"
-check_back_as_placed "$POPUP" "minimised by the window manager"
 
 # --- File > Exit -----------------------------------------------------------------------------------
 point "$EMPTY_X" "$EMPTY_Y"
