@@ -204,6 +204,7 @@ wait_mapped "$POPUP" "the pointer on the ring before minimising"
 xdotool windowminimize "$POPUP"
 deadline=$((SECONDS + 3))
 until [[ $(e2e_wm_state "$POPUP") == Iconic ]] || ((SECONDS >= deadline)); do sleep 0.05; done
+[[ $(e2e_wm_state "$POPUP") == Iconic ]] || e2e_log "$E2E_WM did not minimise the popup (it may refuse to)"
 e2e_log "minimised by $E2E_WM: $(e2e_describe_window "$POPUP")"
 point "$EMPTY_X" "$EMPTY_Y"
 wait_unmapped "$POPUP" "the pointer onto empty board with the popup minimised"
@@ -231,6 +232,8 @@ deadline=$((SECONDS + 3))
 until [[ $(xprop -id "$POPUP" _NET_WM_STATE 2>/dev/null) == *MAXIMIZED_VERT* ]] || ((SECONDS >= deadline)); do
   sleep 0.05
 done
+[[ $(xprop -id "$POPUP" _NET_WM_STATE 2>/dev/null) == *MAXIMIZED_VERT* ]] ||
+  e2e_log "$E2E_WM did not maximise the popup (it may refuse to)"
 e2e_log "maximised by $E2E_WM: $(e2e_describe_window "$POPUP")"
 wmctrl -i -c "$POPUP"
 wait_unmapped "$POPUP" "the window manager's close of the maximised popup"

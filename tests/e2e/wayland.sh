@@ -92,7 +92,7 @@ if [[ $MODE == session ]]; then
 fi
 
 # --- forced onto Wayland: a pinned popup stays above the main window after a click on the board --
-WESTON_WID=$(e2e_find_window 15 --onlyvisible --name '^Weston Compositor')
+WESTON_WID=$(e2e_find_window 15 --onlyvisible --class '^Weston Compositor$')
 [[ -n $WESTON_WID ]] || e2e_fail "weston's window did not appear on the X display within 15 s"
 read -r WX WY WW WH < <(e2e_geometry "$WESTON_WID")
 timeout 10 xdotool windowactivate --sync "$WESTON_WID" >/dev/null 2>&1 || e2e_fail "could not activate weston's window"
@@ -101,14 +101,16 @@ xdotool mousemove $((WX + WW + 20)) $((WY + WH + 20))
 
 # Screenshots of weston's window: shot NAME waits (up to 15 s) until two in a row agree and
 # keeps the last as $E2E_WORK/NAME.png.
-differ() { compare -metric AE -fuzz 3% "$E2E_WORK/$1.png" "$E2E_WORK/$2.png" null: 2>&1 | cut -d' ' -f1; }
+# How many pixels of two images differ by more than 3 % (compare fails when any do).
+pixels_apart() { { compare -metric AE -fuzz 3% "$1" "$2" null: 2>&1 || true; } | cut -d' ' -f1; }
+differ() { pixels_apart "$E2E_WORK/$1.png" "$E2E_WORK/$2.png"; }
 shot() {
   local deadline=$((SECONDS + 15)) n
   timeout 20 import -window "$WESTON_WID" "$E2E_WORK/$1.png" 2>/dev/null || e2e_fail "no screenshot of weston's window"
   while :; do
     sleep 0.4
     timeout 20 import -window "$WESTON_WID" "$E2E_WORK/next.png" 2>/dev/null || e2e_fail "no screenshot of weston's window"
-    n=$(compare -metric AE -fuzz 3% "$E2E_WORK/$1.png" "$E2E_WORK/next.png" null: 2>&1 | cut -d' ' -f1)
+    n=$(pixels_apart "$E2E_WORK/$1.png" "$E2E_WORK/next.png")
     mv "$E2E_WORK/next.png" "$E2E_WORK/$1.png"
     [[ $n == 0 ]] && break
     ((SECONDS < deadline)) || e2e_fail "weston's window did not settle within 15 s for $1"
