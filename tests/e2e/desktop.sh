@@ -77,7 +77,8 @@ at_placed() {
   local deadline=$((SECONDS + 3)) ox oy x y w h want_w want_h
   while :; do
     read -r x y w h < <(e2e_geometry "$1")
-    read -r ox oy _ _ < <(e2e_outer "$1")
+    e2e_frame_extents "$1"
+    ox=$((x - FRAME_L)) oy=$((y - FRAME_T))
     PLACED_SEEN="frame at $ox,$oy, inside ${w}x$h (frame $FRAME_L,$FRAME_R,$FRAME_T,$FRAME_B)"
     # 193 x 246 inside, unless the outer frame would be under its minimum of 194 x 122.
     want_w=$((POPUP_W + FRAME_L + FRAME_R < 194 ? 194 - FRAME_L - FRAME_R : POPUP_W))
