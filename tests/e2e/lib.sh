@@ -24,7 +24,7 @@ APP_PID=""
 APP_RC=""
 WID=""
 
-e2e_log() { echo "$E2E_NAME: $*"; }
+e2e_log() { echo "$E2E_NAME [${SECONDS}s]: $*"; }
 
 e2e_cleanup() {
   if [[ -n $APP_PID ]] && kill -0 "$APP_PID" 2>/dev/null; then
