@@ -32,8 +32,6 @@ RING_X=$((RING_L + RING_W / 2)) RING_Y=$((RING_T + RING_H / 2))
 POPUP_W=193 POPUP_H=246
 # Photograph pixel on no ring and under no popup.
 EMPTY_X=560 EMPTY_Y=350
-# Done: 58 x 25 at 64 from the right and 44 from the bottom of the popup's inside.
-DONE_X=$((POPUP_W - 64 + 29)) DONE_Y=$((POPUP_H - 44 + 12))
 
 FAILURES=()
 check_failed() {
@@ -149,8 +147,9 @@ owner=$(e2e_transient_for "$POPUP")
 [[ $owner == "$(main_id)" ]] ||
   check_failed "the popup is transient for $owner, expected the main window $(main_id)"
 e2e_log "the tour's popup: $(e2e_describe_window "$POPUP")"
-read -r px py _ _ < <(e2e_geometry "$POPUP")
-xdotool mousemove $((px + DONE_X)) $((py + DONE_Y)) click 1 sleep 0.2 mousemove 1270 1010
+# Done keeps its place at the popup's bottom right, whatever size the popup came up at.
+read -r px py pw ph < <(e2e_geometry "$POPUP")
+xdotool mousemove $((px + pw - 64 + 29)) $((py + ph - 44 + 12)) click 1 sleep 0.2 mousemove 1270 1010
 wait_unmapped "$POPUP" "a click on the tour popup's Done"
 
 # --- shown again: active, its ring with the white core --------------------------------------
