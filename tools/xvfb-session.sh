@@ -123,7 +123,10 @@ xvfb_session_start() {
       return 1
     fi
     XVFB_SESSION_BUS_PID=$(sed -n 2p <<<"$bus")
-    bus_env=(env "DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")")
+    # Stock settings, as for openbox: none of the user's own are read, and none are written.
+    mkdir -p "$logdir/$wm-config-$n"
+    bus_env=(env "DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")" "XDG_CONFIG_HOME=$logdir/$wm-config-$n"
+      GSETTINGS_BACKEND=memory)
   fi
   "${bus_env[@]}" "${wm_cmd[@]}" >"$logdir/$wm-${n}.log" 2>&1 &
   XVFB_SESSION_WM_PID=$!

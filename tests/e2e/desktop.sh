@@ -147,7 +147,8 @@ owner=$(e2e_transient_for "$POPUP")
 [[ $owner == "$(main_id)" ]] ||
   check_failed "the popup is transient for $owner, expected the main window $(main_id)"
 e2e_log "the tour's popup: $(e2e_describe_window "$POPUP")"
-# Done keeps its place at the popup's bottom right, whatever size the popup came up at.
+# Done, 58 x 25, sits 64 from the right and 44 from the bottom of the popup's inside, whatever size
+# the popup came up at.
 read -r px py pw ph < <(e2e_geometry "$POPUP")
 xdotool mousemove $((px + pw - 64 + 29)) $((py + ph - 44 + 12)) click 1 sleep 0.2 mousemove 1270 1010
 wait_unmapped "$POPUP" "a click on the tour popup's Done"
