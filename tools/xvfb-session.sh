@@ -147,7 +147,7 @@ xvfb_session_stop() {
     wait "$pid" 2>/dev/null || true
   done
   # The bus daemon forked away from us: ended by its PID, no child to reap.
-  [[ -n $XVFB_SESSION_BUS_PID ]] && kill "$XVFB_SESSION_BUS_PID" 2>/dev/null
+  [[ -n $XVFB_SESSION_BUS_PID ]] && { kill "$XVFB_SESSION_BUS_PID" 2>/dev/null || true; }
   if [[ -n $XVFB_SESSION_RUNTIME_DIR ]]; then
     rm -rf "$XVFB_SESSION_RUNTIME_DIR"
     unset XDG_RUNTIME_DIR
