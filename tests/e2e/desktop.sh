@@ -6,8 +6,9 @@
 #   the white core;
 # - hover opens it, the pointer may go into it, leaving closes it, a click pins it, its menu entry
 #   closes and opens it;
-# - maximised or minimised through the window manager, it comes back on the next hover at its
-#   placed size and place, in normal state and active.
+# - maximised (the pull-up popup) or minimised (the USB popup) through the window manager, a popup
+#   comes back on the next hover at its placed size and place, in normal state and active, the
+#   main window still maximised.
 # Checks that leave the program usable are all run and listed together at the end.
 #
 #   desktop.sh WM SETTINGS_EXE BOARD_JPG ARTIFACT_DIR
@@ -49,14 +50,14 @@ hex() { if [[ -n $1 ]]; then printf '0x%x' "$1"; else echo none; fi; }
 wait_mapped() {
   local deadline=$((SECONDS + 5))
   until mapped "$1"; do
-    ((SECONDS < deadline)) || e2e_fail "$2: the popup \"$TITLE\" did not show within 5 s (WM_STATE $(e2e_wm_state "$1"))"
+    ((SECONDS < deadline)) || e2e_fail "$2: the popup \"$(xdotool getwindowname "$1")\" did not show within 5 s (WM_STATE $(e2e_wm_state "$1"))"
     sleep 0.05
   done
 }
 wait_unmapped() {
   local deadline=$((SECONDS + 5))
   while mapped "$1"; do
-    ((SECONDS < deadline)) || e2e_fail "$2: the popup \"$TITLE\" is still shown 5 s later: $(e2e_describe_window "$1")"
+    ((SECONDS < deadline)) || e2e_fail "$2: the popup is still shown 5 s later: $(e2e_describe_window "$1")"
     sleep 0.05
   done
 }
@@ -68,37 +69,37 @@ stays_shown() {
   done
 }
 
-# Whether popup $1 is at its placed size and place, read until the window manager has settled it
-# (up to 3 s); PLACED_SEEN says what was seen.
+# Whether popup $1 has its frame at $2,$3 and its inside $4 x $5, read until the window manager
+# has settled it (up to 3 s); PLACED_SEEN says what was seen.
 PLACED_SEEN=""
 at_placed() {
-  local deadline=$((SECONDS + 3)) ox oy x y w h want_w want_h
+  local deadline=$((SECONDS + 3)) x y w h
   while :; do
     read -r x y w h < <(e2e_geometry "$1")
     e2e_frame_extents "$1"
-    ox=$((x - FRAME_L)) oy=$((y - FRAME_T))
-    PLACED_SEEN="frame at $ox,$oy, inside ${w}x$h (frame $FRAME_L,$FRAME_R,$FRAME_T,$FRAME_B)"
-    # 193 x 246 inside, unless the outer frame would be under its minimum of 194 x 122.
-    want_w=$((POPUP_W + FRAME_L + FRAME_R < 194 ? 194 - FRAME_L - FRAME_R : POPUP_W))
-    want_h=$((POPUP_H + FRAME_T + FRAME_B < 122 ? 122 - FRAME_T - FRAME_B : POPUP_H))
-    ((ox == POPUP_FX && oy == POPUP_FY && w == want_w && h == want_h)) && return 0
+    PLACED_SEEN="frame at $((x - FRAME_L)),$((y - FRAME_T)), inside ${w}x$h (frame $FRAME_L,$FRAME_R,$FRAME_T,$FRAME_B)"
+    ((x - FRAME_L == $2 && y - FRAME_T == $3 && w == $4 && h == $5)) && return 0
     ((SECONDS < deadline)) || return 1
     sleep 0.1
   done
 }
-PLACED_WANT() { echo "frame at $POPUP_FX,$POPUP_FY, inside ${POPUP_W}x$POPUP_H (or as wide as makes the frame 194)"; }
 
-# Popup $1 shown again by the pointer after $2: normal, not maximised, placed, active.
+# Popup $1 shown again by the pointer after $2: normal, not maximised, placed as "$3" (frame x, y,
+# inside w, h), active; the main window still maximised.
 check_back_as_placed() {
   local state
   state=$(e2e_wm_state "$1")
   [[ $state == Normal ]] || check_failed "$2, then the pointer on the ring again: the popup's WM_STATE is $state, expected Normal"
-  [[ $state != Normal ]] || at_placed "$1" ||
-    check_failed "$2, then the pointer on the ring again: expected the popup's $(PLACED_WANT), saw $PLACED_SEEN"
+  # shellcheck disable=SC2086 # the four numbers of $3
+  [[ $state != Normal ]] || at_placed "$1" $3 ||
+    check_failed "$2, then the pointer on the ring again: expected the popup's frame at ${3% * *} inside ${3#* * }, saw $PLACED_SEEN"
   [[ $(xprop -id "$1" _NET_WM_STATE 2>/dev/null) != *MAXIMIZED* ]] ||
     check_failed "$2, then the pointer on the ring again: the popup is still maximised: $(xprop -id "$1" _NET_WM_STATE)"
   e2e_wait_active "$1" 3 ||
     check_failed "$2, then the pointer on the ring again: expected the popup to be the active window, saw $(hex "$ACTIVE")"
+  # The main window keeps its own state meanwhile.
+  [[ $(e2e_wm_state "$WID") == Normal && $(xprop -id "$WID" _NET_WM_STATE 2>/dev/null) == *MAXIMIZED_HORZ* ]] ||
+    check_failed "$2, then the pointer on the ring again: the main window is no longer shown maximised: $(e2e_describe_window "$WID")"
   e2e_log "$2, back on hover: $(e2e_describe_window "$1")"
 }
 
@@ -134,7 +135,7 @@ until [[ $(xprop -id "$WID" _NET_WM_STATE 2>/dev/null) == *MAXIMIZED_HORZ* ]] &&
   sleep 0.2
 done
 POPUP_FX=$((BOARD_LEFT + 256 - 142)) POPUP_FY=$((BOARD_TOP + 248 - 2))
-e2e_log "photograph at $PHOTO_X,$PHOTO_Y; the popup's $(PLACED_WANT)"
+e2e_log "photograph at $PHOTO_X,$PHOTO_Y; the pull-up popup's frame belongs at $POPUP_FX,$POPUP_FY"
 
 # --- Escape: the tour pins the popup, Done closes it -------------------------------------------
 timeout 10 xdotool windowactivate --sync "$HELP_WID" >/dev/null 2>&1 || e2e_fail "could not activate the help window"
@@ -142,7 +143,13 @@ xdotool key Escape
 e2e_wait_window_gone "$HELP_TITLE" "Escape in it"
 POPUP=$(e2e_find_window 10 --onlyvisible --name "^$TITLE\$")
 [[ -n $POPUP ]] || e2e_fail "Escape in the help window: the tour showed no \"$TITLE\" popup within 10 s"
-at_placed "$POPUP" || check_failed "the tour's popup: expected its $(PLACED_WANT), saw $PLACED_SEEN"
+# 193 x 246 inside, unless the outer frame would be under its minimum of 194 x 122.
+e2e_frame_extents "$POPUP"
+PULL_PLACED="$POPUP_FX $POPUP_FY $((POPUP_W + FRAME_L + FRAME_R < 194 ? 194 - FRAME_L - FRAME_R : POPUP_W))"
+PULL_PLACED+=" $((POPUP_H + FRAME_T + FRAME_B < 122 ? 122 - FRAME_T - FRAME_B : POPUP_H))"
+# shellcheck disable=SC2086 # the four numbers
+at_placed "$POPUP" $PULL_PLACED ||
+  check_failed "the tour's popup: expected its frame at ${PULL_PLACED% * *} inside ${PULL_PLACED#* * }, saw $PLACED_SEEN"
 owner=$(e2e_transient_for "$POPUP")
 [[ $owner == "$(main_id)" ]] ||
   check_failed "the popup is transient for $owner, expected the main window $(main_id)"
@@ -199,35 +206,11 @@ menu_entry
 wait_unmapped "$POPUP" "Settings > $TITLE chosen again"
 e2e_log "hover, into the popup, leave, click and menu entry as designed"
 
-# --- minimised by the window manager, left, hovered again ---------------------------------------
-point "$RING_X" "$RING_Y"
-wait_mapped "$POPUP" "the pointer on the ring before minimising"
-xdotool windowminimize "$POPUP"
-deadline=$((SECONDS + 3))
-until [[ $(e2e_wm_state "$POPUP") == Iconic ]] || ((SECONDS >= deadline)); do sleep 0.05; done
-[[ $(e2e_wm_state "$POPUP") == Iconic ]] || e2e_log "$E2E_WM did not minimise the popup (it may refuse to)"
-e2e_log "minimised by $E2E_WM: $(e2e_describe_window "$POPUP")"
-point "$EMPTY_X" "$EMPTY_Y"
-wait_unmapped "$POPUP" "the pointer onto empty board with the popup minimised"
-point "$RING_X" "$RING_Y"
-wait_mapped "$POPUP" "the pointer on the ring after the popup was minimised"
-check_back_as_placed "$POPUP" "minimised by the window manager"
-# Whatever came back, the next step starts from a plain popup closed by the program.
-if [[ $(e2e_wm_state "$POPUP") == Iconic ]]; then
-  wmctrl -i -a "$POPUP"
-  deadline=$((SECONDS + 3))
-  until [[ $(e2e_wm_state "$POPUP") == Normal ]] || ((SECONDS >= deadline)); do sleep 0.05; done
-fi
-wmctrl -i -c "$POPUP"
-wait_unmapped "$POPUP" "the window manager's close after the minimise step"
-point "$EMPTY_X" "$EMPTY_Y"
-sleep 0.2
-
-
-# --- maximised by the window manager, closed, hovered again -------------------------------------
+# --- maximised by the window manager, closed, hovered again ---------------------------------------
+# The maximised popup comes under the pointer: the board's leave then either keeps it (the pointer
+# is in it) or closes it; either way the next hover must bring it back as placed.
 point "$RING_X" "$RING_Y"
 wait_mapped "$POPUP" "the pointer on the ring before maximising"
-e2e_log "before maximising: $(e2e_describe_window "$POPUP")"
 wmctrl -i -r "$POPUP" -b add,maximized_vert,maximized_horz
 deadline=$((SECONDS + 3))
 until [[ $(xprop -id "$POPUP" _NET_WM_STATE 2>/dev/null) == *MAXIMIZED_VERT* ]] || ((SECONDS >= deadline)); do
@@ -236,17 +219,53 @@ done
 [[ $(xprop -id "$POPUP" _NET_WM_STATE 2>/dev/null) == *MAXIMIZED_VERT* ]] ||
   e2e_log "$E2E_WM did not maximise the popup (it may refuse to)"
 e2e_log "maximised by $E2E_WM: $(e2e_describe_window "$POPUP")"
-wmctrl -i -c "$POPUP"
-wait_unmapped "$POPUP" "the window manager's close of the maximised popup"
+# Off the ring first, or the close would uncover the ring under the pointer and open it again.
 point "$EMPTY_X" "$EMPTY_Y"
 sleep 0.2
+mapped "$POPUP" && wmctrl -i -c "$POPUP"
+wait_unmapped "$POPUP" "the window manager's close of the maximised popup"
 point "$RING_X" "$RING_Y"
 wait_mapped "$POPUP" "the pointer on the ring after the maximised popup was closed"
-check_back_as_placed "$POPUP" "maximised by the window manager and closed"
+check_back_as_placed "$POPUP" "maximised by the window manager and closed" "$PULL_PLACED"
+# Whatever came back, it is closed again before the next step.
+wmctrl -i -r "$POPUP" -b remove,maximized_vert,maximized_horz
+point "$EMPTY_X" "$EMPTY_Y"
+sleep 0.2
+mapped "$POPUP" && wmctrl -i -c "$POPUP"
+wait_unmapped "$POPUP" "the window manager's close after the maximise step"
 
+# --- minimised by the window manager, left, hovered again ---------------------------------------
+# On the USB Connector popup, which the steps above left alone: a popup that came back wrong from
+# being maximised may not be minimised like a fresh one. Its placed frame is where its first
+# showing settled (its designed place is checked in the highlights test).
+USB_X=$((0 + 109 / 2)) USB_Y=$((200 + 81 / 2)) # USBHighlight, 109 x 81 at 0,200 of the photograph
+point "$USB_X" "$USB_Y"
+USB_POPUP=$(e2e_find_window 5 --onlyvisible --name '^USB Connector$')
+[[ -n $USB_POPUP ]] || e2e_fail "the pointer on the USB ring showed no \"USB Connector\" popup within 5 s"
+usb_placed=""
+deadline=$((SECONDS + 3))
+while :; do
+  read -r x y w h < <(e2e_geometry "$USB_POPUP")
+  e2e_frame_extents "$USB_POPUP"
+  seen="$((x - FRAME_L)) $((y - FRAME_T)) $w $h"
+  [[ $seen == "$usb_placed" ]] && break
+  usb_placed=$seen
+  ((SECONDS < deadline)) || break
+  sleep 0.3
+done
+xdotool windowminimize "$USB_POPUP"
+deadline=$((SECONDS + 3))
+until [[ $(e2e_wm_state "$USB_POPUP") == Iconic ]] || ((SECONDS >= deadline)); do sleep 0.05; done
+[[ $(e2e_wm_state "$USB_POPUP") == Iconic ]] || e2e_log "$E2E_WM did not minimise the popup (it may refuse to)"
+e2e_log "minimised by $E2E_WM: $(e2e_describe_window "$USB_POPUP")"
+point "$EMPTY_X" "$EMPTY_Y"
+wait_unmapped "$USB_POPUP" "the pointer onto empty board with the popup minimised"
+point "$USB_X" "$USB_Y"
+wait_mapped "$USB_POPUP" "the pointer on the USB ring after the popup was minimised"
+check_back_as_placed "$USB_POPUP" "minimised by the window manager" "$usb_placed"
+point "$EMPTY_X" "$EMPTY_Y"
 
 # --- File > Exit -----------------------------------------------------------------------------------
-point "$EMPTY_X" "$EMPTY_Y"
 e2e_exit_through_file_menu
 if ((${#FAILURES[@]})); then
   printf '  %s\n' "${FAILURES[@]}" >&2
