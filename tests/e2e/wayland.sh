@@ -99,11 +99,11 @@ timeout 10 xdotool windowactivate --sync "$WESTON_WID" >/dev/null 2>&1 || e2e_fa
 # The pointer stays off weston's window until the click, so that it opens no popup by hovering.
 xdotool mousemove $((WX + WW + 20)) $((WY + WH + 20))
 
-# Screenshots of weston's window: shot NAME waits (up to 15 s) until two in a row agree and
-# keeps the last as $E2E_WORK/NAME.png.
 # How many pixels of two images differ by more than 3 % (compare fails when any do).
 pixels_apart() { { compare -metric AE -fuzz 3% "$1" "$2" null: 2>&1 || true; } | cut -d' ' -f1; }
 differ() { pixels_apart "$E2E_WORK/$1.png" "$E2E_WORK/$2.png"; }
+# Screenshots of weston's window: shot NAME waits (up to 15 s) until two in a row agree and
+# keeps the last as $E2E_WORK/NAME.png.
 shot() {
   local deadline=$((SECONDS + 15)) n
   timeout 20 import -window "$WESTON_WID" "$E2E_WORK/$1.png" 2>/dev/null || e2e_fail "no screenshot of weston's window"
@@ -130,6 +130,9 @@ while :; do
   (($(differ desktop help) > 100000)) && break
   ((SECONDS < deadline)) || e2e_fail "the program showed nothing on weston within 20 s"
 done
+# The help window follows the main window by a moment: a settled screen a second later has it.
+sleep 1
+shot help
 # Escape in the help window starts the tour, which pins the pull-up popup.
 xdotool key Escape
 shot pinned
