@@ -1,10 +1,17 @@
 # shellcheck shell=bash
-# Sourced helper: a private virtual X display (Xvfb) with openbox as window manager.
+# Sourced helper: a private virtual X display (Xvfb) with a window manager, openbox unless the
+# caller names another in XVFB_SESSION_WM (openbox, xfwm4 or mutter).
 #
 #   source tools/xvfb-session.sh
-#   xvfb_session_start [WxHxD] [logdir]   # exports DISPLAY; sets XVFB_SESSION_DISPLAY, XVFB_SESSION_PID, XVFB_SESSION_WM_PID
+#   [XVFB_SESSION_WM=xfwm4] xvfb_session_start [WxHxD] [logdir]
+#                                         # exports DISPLAY; sets XVFB_SESSION_DISPLAY, XVFB_SESSION_PID, XVFB_SESSION_WM_PID
 #   ...
-#   xvfb_session_stop                     # stops only the two processes started above
+#   xvfb_session_stop                     # stops only the processes started above
+#
+# xfwm4 and mutter run on a session bus of their own (a private dbus-daemon, XVFB_SESSION_BUS_PID),
+# as they read their settings over it; mutter runs as an X11 window and compositing manager.
+# Either way the session is ready once the window manager has taken the display
+# (_NET_SUPPORTING_WM_CHECK on the root window).
 #
 # Call both in the shell that sources this file (not in a $(...) subshell): the PIDs live in its
 # variables and the processes are its children. Without an XDG_RUNTIME_DIR, a private one is made
@@ -17,6 +24,7 @@
 XVFB_SESSION_DISPLAY=""
 XVFB_SESSION_PID=""
 XVFB_SESSION_WM_PID=""
+XVFB_SESSION_BUS_PID=""
 XVFB_SESSION_RUNTIME_DIR=""
 
 # Waits up to $1 tenths of a second for the command in the remaining arguments to succeed.
@@ -86,14 +94,44 @@ xvfb_session_start() {
     export XDG_RUNTIME_DIR=$XVFB_SESSION_RUNTIME_DIR
   fi
 
-  # The stock configuration keeps the window manager's behaviour independent of whoever's home
-  # directory we run in (Alt+F4 closes, windows get frames and title bars).
-  local wm_args=(--sm-disable)
-  [[ -r /etc/xdg/openbox/rc.xml ]] && wm_args+=(--config-file /etc/xdg/openbox/rc.xml)
-  openbox "${wm_args[@]}" >"$logdir/openbox-${n}.log" 2>&1 &
+  local wm=${XVFB_SESSION_WM:-openbox} wm_cmd=() bus_env=()
+  case $wm in
+    openbox)
+      # The stock configuration keeps the window manager's behaviour independent of whoever's home
+      # directory we run in (Alt+F4 closes, windows get frames and title bars).
+      wm_cmd=(openbox --sm-disable)
+      [[ -r /etc/xdg/openbox/rc.xml ]] && wm_cmd+=(--config-file /etc/xdg/openbox/rc.xml)
+      ;;
+    xfwm4) wm_cmd=(xfwm4 --compositor=off --sm-client-disable) ;;
+    mutter) wm_cmd=(mutter --x11 --replace --sm-disable) ;;
+    *)
+      echo "xvfb-session: unknown window manager '$wm' (openbox, xfwm4 or mutter)" >&2
+      xvfb_session_stop
+      return 1
+      ;;
+  esac
+  if ! command -v "${wm_cmd[0]}" >/dev/null; then
+    echo "xvfb-session: the window manager '$wm' is not installed (bash tools/deps.sh installs it)" >&2
+    xvfb_session_stop
+    return 1
+  fi
+  if [[ $wm != openbox ]]; then
+    local bus
+    if ! bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 2>"$logdir/dbus-$n.log"); then
+      echo "xvfb-session: could not start a session bus for $wm (log: $logdir/dbus-$n.log)" >&2
+      xvfb_session_stop
+      return 1
+    fi
+    XVFB_SESSION_BUS_PID=$(sed -n 2p <<<"$bus")
+    # Stock settings, as for openbox: none of the user's own are read, and none are written.
+    mkdir -p "$logdir/$wm-config-$n"
+    bus_env=(env "DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")" "XDG_CONFIG_HOME=$logdir/$wm-config-$n"
+      GSETTINGS_BACKEND=memory)
+  fi
+  "${bus_env[@]}" "${wm_cmd[@]}" >"$logdir/$wm-${n}.log" 2>&1 &
   XVFB_SESSION_WM_PID=$!
-  if ! xvfb_session__wait 150 xvfb_session__wm_ready "$DISPLAY"; then
-    echo "xvfb-session: openbox did not take over display $DISPLAY (log: $logdir/openbox-$n.log)" >&2
+  if ! xvfb_session__wait 300 xvfb_session__wm_ready "$DISPLAY"; then
+    echo "xvfb-session: $wm did not take over display $DISPLAY (log: $logdir/$wm-$n.log)" >&2
     xvfb_session_stop
     return 1
   fi
@@ -108,11 +146,14 @@ xvfb_session_stop() {
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
+  # The bus daemon forked away from us: ended by its PID, no child to reap.
+  [[ -n $XVFB_SESSION_BUS_PID ]] && { kill "$XVFB_SESSION_BUS_PID" 2>/dev/null || true; }
   if [[ -n $XVFB_SESSION_RUNTIME_DIR ]]; then
     rm -rf "$XVFB_SESSION_RUNTIME_DIR"
     unset XDG_RUNTIME_DIR
   fi
   XVFB_SESSION_WM_PID=""
+  XVFB_SESSION_BUS_PID=""
   XVFB_SESSION_PID=""
   XVFB_SESSION_DISPLAY=""
   XVFB_SESSION_RUNTIME_DIR=""

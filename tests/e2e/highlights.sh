@@ -101,14 +101,6 @@ done
 [[ -z $seen ]] || e2e_fail "the photograph is not at $PHOTO_X,$PHOTO_Y on screen:$seen"
 e2e_log "photograph at screen $PHOTO_X,$PHOTO_Y (board image at client $BOARD_LEFT,$BOARD_TOP)"
 
-# The ring's crest on the horizontal axis, right side: u = 0.875 there. Prints "x y w" in the
-# highlight's own pixels, w being the ring profile's weight at that pixel.
-crest() {
-  awk -v W="$1" -v H="$2" 'BEGIN {
-    mx = W - 1; my = H - 1; x = int(0.9375 * mx + 0.5); y = int(my / 2)
-    u = x * 2 / mx - 1; v = y * 2 / my - 1; r = sqrt(u * u + v * v)
-    w = 1 - 8 * (r > 0.875 ? r - 0.875 : 0.875 - r); print x, y, w }'
-}
 declare -A RING_COLOR=([htSettings]="255 255 0" [htOptions]="0 0 255")
 declare -A IDLE_STRENGTH=([htSettings]=0.5 [htOptions]=0.25)
 declare -A LIT_STRENGTH=([htSettings]=0.75 [htOptions]=0.5)
@@ -120,7 +112,7 @@ check_crest() {
     IFS=$'\t' read -r name l t w h type panel title <<<"$entry"
     [[ $name == "$1" ]] && break
   done
-  read -r cx cy cw < <(crest "$w" "$h")
+  read -r cx cy cw < <(e2e_ring_crest "$w" "$h")
   jp=$(e2e_jpeg_pixel $((l + cx)) $((t + cy)))
   want=$(e2e_blend "$jp" "${RING_COLOR[$type]}" "$(awk -v w="$cw" -v s="$2" 'BEGIN { print w * s }')")
   got=$(e2e_pixel $((PHOTO_X + l + cx)) $((PHOTO_Y + t + cy)))
@@ -217,7 +209,7 @@ done
 [[ $active == "$PULL_POPUP" ]] || e2e_fail "click on the ring: expected the popup to be the active window, saw ${active:-none}"
 e2e_screenshot
 cp "$E2E_WORK/screen.png" "$E2E_ARTIFACTS/pinned.png"
-read -r cx cy _ < <(crest "$pw" "$ph")
+read -r cx cy _ < <(e2e_ring_crest "$pw" "$ph")
 got=$(e2e_pixel $((PHOTO_X + pl + cx)) $((PHOTO_Y + pt + cy)))
 read -r r g b <<<"$got"
 ((r >= 230 && g >= 230 && b >= 230)) ||

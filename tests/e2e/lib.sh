@@ -3,7 +3,8 @@
 # reports that leave a screenshot behind.
 #
 #   source lib.sh
-#   e2e_init NAME ARTIFACT_DIR     # private display (E2E_SCREEN=WxHxD, else 1280x1024x24) + cleanup trap
+#   e2e_init NAME ARTIFACT_DIR     # private display (E2E_SCREEN=WxHxD, else 1280x1024x24; E2E_WM=openbox,
+#                                  # xfwm4 or mutter, else openbox) + cleanup trap
 #   e2e_launch EXE                 # APP_PID
 #   e2e_wait_window                # WID of the window titled exactly "Setup"
 #   e2e_find_window SECONDS ARGS...# first window that `xdotool search ARGS...` finds, or ""
@@ -24,7 +25,7 @@ APP_PID=""
 APP_RC=""
 WID=""
 
-e2e_log() { echo "$E2E_NAME: $*"; }
+e2e_log() { echo "$E2E_NAME [${SECONDS}s]: $*"; }
 
 e2e_cleanup() {
   if [[ -n $APP_PID ]] && kill -0 "$APP_PID" 2>/dev/null; then
@@ -47,11 +48,13 @@ e2e_init() {
   E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/$E2E_NAME.XXXXXX")
   trap e2e_cleanup EXIT
   trap 'exit 130' INT TERM
-  for tool in Xvfb openbox xdotool xprop xwininfo xdpyinfo import convert compare od; do
+  local wm=${E2E_WM:-openbox}
+  for tool in Xvfb "$wm" xdotool xprop xwininfo xdpyinfo import convert compare od; do
     command -v "$tool" >/dev/null || e2e_fail "required tool '$tool' is not installed (bash tools/deps.sh installs it)"
   done
-  xvfb_session_start "${E2E_SCREEN:-1280x1024x24}" "$E2E_WORK" || e2e_fail "could not start Xvfb + openbox"
-  e2e_log "display $DISPLAY"
+  XVFB_SESSION_WM=$wm xvfb_session_start "${E2E_SCREEN:-1280x1024x24}" "$E2E_WORK" ||
+    e2e_fail "could not start Xvfb + $wm"
+  e2e_log "display $DISPLAY ($wm)"
 }
 
 # Everything a failure needs for a post-mortem: what went wrong, what the screen showed.
@@ -156,6 +159,15 @@ e2e_screenshot() {
 
 e2e_pixel() {
   od -An -tu1 -v -j $((($2 * SCREEN_W + $1) * 3)) -N3 "$E2E_WORK/screen.rgb" | xargs
+}
+
+# The ring's crest on the horizontal axis, right side (u = 0.875 there) of a $1 x $2 highlight.
+# Prints "x y w" in the highlight's own pixels, w being the ring profile's weight at that pixel.
+e2e_ring_crest() {
+  awk -v W="$1" -v H="$2" 'BEGIN {
+    mx = W - 1; my = H - 1; x = int(0.9375 * mx + 0.5); y = int(my / 2)
+    u = x * 2 / mx - 1; v = y * 2 / my - 1; r = sqrt(u * u + v * v)
+    w = 1 - 8 * (r > 0.875 ? r - 0.875 : 0.875 - r); print x, y, w }'
 }
 
 # Pixel (x, y) of the board photograph as "r g b", from the dump the script made of it with
@@ -287,4 +299,54 @@ e2e_dark_extent() {
   convert "$E2E_WORK/screen.png" -crop "$3x$4+$1+$2" +repage -depth 8 rgb:- | od -An -tu1 -v -w3 |
     awk -v w="$3" '{ if ($1 < 64 && $2 < 64 && $3 < 64) { x = (NR - 1) % w; n++; if (l == "" || x < l) l = x; if (x > r) r = x } }
       END { if (n) print n, l, r; else print 0, -1, -1 }'
+}
+
+# --- window-manager state of one window -----------------------------------------------------
+#   e2e_geometry WIN        # "x y w h" of the inside (client) of WIN on the screen
+#   e2e_outer WIN           # "x y w h" of WIN's outer frame (its inside grown by _NET_FRAME_EXTENTS)
+#   e2e_wm_state WIN        # WM_STATE of WIN: Normal, Iconic, Withdrawn, or "none"
+#   e2e_transient_for WIN   # the window WM_TRANSIENT_FOR of WIN names, as 0x..., or "none"
+#   e2e_wait_active WIN S   # up to S seconds for WIN to be the active window; ACTIVE gets the last seen
+e2e_geometry() {
+  local info
+  info=$(xwininfo -id "$1" 2>&1) || e2e_fail "xwininfo could not read window $1: $info"
+  echo "$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info") $(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")" \
+    "$(sed -n 's/^ *Width: *//p' <<<"$info") $(sed -n 's/^ *Height: *//p' <<<"$info")"
+}
+
+e2e_outer() {
+  local x y w h
+  read -r x y w h < <(e2e_geometry "$1")
+  e2e_frame_extents "$1"
+  echo "$((x - FRAME_L)) $((y - FRAME_T)) $((w + FRAME_L + FRAME_R)) $((h + FRAME_T + FRAME_B))"
+}
+
+e2e_wm_state() {
+  local state
+  state=$(xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: *//p')
+  echo "${state:-none}"
+}
+
+e2e_transient_for() {
+  local id
+  id=$(xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # *//p')
+  echo "${id:-none}"
+}
+
+ACTIVE=""
+e2e_wait_active() {
+  local deadline=$((SECONDS + $2))
+  while :; do
+    ACTIVE=$(xdotool getactivewindow 2>/dev/null || true)
+    [[ $ACTIVE == "$1" ]] && return 0
+    ((SECONDS < deadline)) || return 1
+    sleep 0.05
+  done
+}
+
+# One window: its title and what the window manager says of it, for failure messages and findings.
+e2e_describe_window() {
+  printf '0x%x "%s" WM_STATE %s, transient for %s, %s, outer %s' "$1" \
+    "$(xdotool getwindowname "$1" 2>/dev/null)" "$(e2e_wm_state "$1")" "$(e2e_transient_for "$1")" \
+    "$(xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed 's/.*= *//; s/_NET_WM_STATE_//g')" "$(e2e_outer "$1")"
 }
