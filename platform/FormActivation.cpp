@@ -91,3 +91,16 @@ void ActivateFormWindow(TForm* form) {
   frame->raise();
   frame->activateWindow();
 }
+
+void MarkTransientFor(TForm* form, TForm* owner) {
+  TFormFrame* frame = form ? form->Frame() : nullptr;
+  TFormFrame* ownerFrame = owner ? owner->Frame() : nullptr;
+  if (!frame || !ownerFrame || !frame->windowHandle() || !ownerFrame->windowHandle()) return;
+  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!x11 || !x11->connection()) return;
+  const auto window = static_cast<xcb_window_t>(frame->winId());
+  const auto ownerWindow = static_cast<xcb_window_t>(ownerFrame->winId());
+  xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR,
+                      XCB_ATOM_WINDOW, 32, 1, &ownerWindow);
+  xcb_flush(x11->connection());
+}

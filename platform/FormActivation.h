@@ -14,3 +14,6 @@ TForm* TrackedActiveForm();
 void RaiseFormWindow(TForm* form);
 // Brings a form's window to the front and asks the window system to give it the focus.
 void ActivateFormWindow(TForm* form);
+// Makes a shown form's window transient for the owner's window, so that window managers keep it
+// above the owner, whatever its kind of window (Qt marks only dialogs and tool windows itself).
+void MarkTransientFor(TForm* form, TForm* owner);

@@ -473,6 +473,9 @@ void TForm::ShowFrame() {
     default: FFrame->show(); break;
   }
   WatchPlacement();
+  // Qt names the owner only for dialogs and tool windows, and takes the name off others at
+  // every show.
+  if (!IsMainForm() && Application && Application->MainForm()) MarkTransientFor(this, Application->MainForm());
   // Shown again, a secondary form becomes the active window, as it did the first time.
   if (!firstShow && !IsMainForm() && FWindowState != wsMinimized) ActivateFormWindow(this);
   if (OnShow()) OnShow()(this);

@@ -258,6 +258,17 @@ deadline=$((SECONDS + 3))
 until [[ $(e2e_wm_state "$USB_POPUP") == Iconic ]] || ((SECONDS >= deadline)); do sleep 0.05; done
 [[ $(e2e_wm_state "$USB_POPUP") == Iconic ]] || e2e_log "$E2E_WM did not minimise the popup (it may refuse to)"
 e2e_log "minimised by $E2E_WM: $(e2e_describe_window "$USB_POPUP")"
+# A window manager may minimise a transient window together with its owner (openbox does): the
+# board leaves the screen, and with it the pointer leaves the ring. The user then brings the main
+# window back from the taskbar, as here.
+sleep 0.3
+if [[ $(e2e_wm_state "$WID") == Iconic ]]; then
+  e2e_log "$E2E_WM minimised the main window with its popup; bringing it back as a taskbar would"
+  timeout 10 xdotool windowactivate --sync "$WID" >/dev/null 2>&1 || wmctrl -i -a "$WID"
+  deadline=$((SECONDS + 5))
+  until [[ $(e2e_wm_state "$WID") == Normal ]] || ((SECONDS >= deadline)); do sleep 0.05; done
+  [[ $(e2e_wm_state "$WID") == Normal ]] || e2e_fail "the main window did not come back from the taskbar"
+fi
 point "$EMPTY_X" "$EMPTY_Y"
 wait_unmapped "$USB_POPUP" "the pointer onto empty board with the popup minimised"
 point "$USB_X" "$USB_Y"

@@ -162,17 +162,23 @@ done
 e2e_log "changed regions after Escape: ${boxes[*]}; clicking the board at $click_x,$click_y of weston's output"
 xdotool mousemove $((WX + click_x)) $((WY + click_y)) click 1
 shot clicked
-# The entry of the pinned popup closes it: the main window without the popup, to compare with.
-xdotool key alt+s
-sleep 0.5
-xdotool key p
+# The main window without the popup, to compare with: a click on the popup's Done, which sits
+# 35 px above and 38 px left of the bottom right corner of the popup's frame. The popup is the
+# largest region the tour changed (the compositor chose its place).
+largest="" largest_area=0
+for box in "${boxes[@]}"; do
+  IFS='x+' read -r bw bh bx by <<<"$box"
+  ((bw * bh > largest_area)) && largest=$box largest_area=$((bw * bh))
+done
+IFS='x+' read -r bw bh bx by <<<"$largest"
+xdotool mousemove $((WX + bx + bw - 38)) $((WY + by + bh - 35)) click 1
 sleep 0.5
 xdotool mousemove $((WX + WW + 20)) $((WY + WH + 20))
 shot closed
 popup_there=$(differ pinned closed)
 after_click=$(differ clicked closed)
 e2e_log "pixels apart: pinned vs closed $popup_there, clicked vs closed $after_click"
-((popup_there > 20000)) || e2e_fail "Settings > Pull-Up Configuration did not close the pinned popup (only $popup_there pixels changed)"
+((popup_there > 20000)) || e2e_fail "a click on Done (in the region $largest) did not close the pinned popup (only $popup_there pixels changed)"
 ((after_click * 2 > popup_there)) ||
   e2e_fail "after a click on the board the pinned popup is no longer above the main window: the screen then differs from the main window alone by $after_click pixels, the popup covered $popup_there (screens in $E2E_ARTIFACTS)"
 e2e_log "passed in $SECONDS s"
