@@ -23,7 +23,7 @@
 namespace {
 // How long after a show the window manager may take to frame and place the window.
 constexpr int kPlacingTickMs = 40;
-constexpr int kPlacingTicks = 40;
+constexpr int kPlacingTicks = 150;
 // How long a frame rectangle must stand before it counts as the normal place: a window manager
 // that maximises or minimises a window may move its frame first and report the state after.
 constexpr int kNormalBoundsMs = 300;
