@@ -10,7 +10,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev # tests and benchmarks
   xvfb openbox xdotool imagemagick x11-utils xauth # virtual display and end-to-end tests
   clang libclang-rt-14-dev # libFuzzer targets (the runtime is only recommended by clang)
-  dpkg-dev desktop-file-utils appstream # the Debian package and checks of the installed files
+  dpkg-dev desktop-file-utils appstream lintian # the Debian package and checks of the installed files
   dbus-bin at-spi2-core python3-pyatspi # the accessibility bus and its reader in the accessibility test
 )
 
