@@ -28,7 +28,8 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/${SETUP_APP_ID}.metainfo.xml
 # gzip -n leaves the name and time out of the header, so the same text always gives the same
 # bytes. The changelog's newest entry must name this version: a package whose changelog
 # describes another version would mislead whoever reads it.
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/changelog changelog_head LIMIT_COUNT 1)
+file(READ ${CMAKE_CURRENT_LIST_DIR}/changelog changelog_head LIMIT 200)
+string(REGEX MATCH "^[^\n]*" changelog_head "${changelog_head}")
 if(NOT changelog_head MATCHES "^${SETUP_INSTALLED_NAME} \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "packaging/changelog starts with '${changelog_head}'; its newest entry must be "
                       "'${SETUP_INSTALLED_NAME} (${PROJECT_VERSION})'")
