@@ -12,7 +12,7 @@ packages=(
   xfwm4 mutter wmctrl # the same tests under other window managers
   weston qt6-wayland # a nested Wayland compositor and Qt's plugin for it
   clang libclang-rt-14-dev # libFuzzer targets (the runtime is only recommended by clang)
-  dpkg-dev desktop-file-utils appstream # the Debian package and checks of the installed files
+  dpkg-dev desktop-file-utils appstream lintian # the Debian package and checks of the installed files
   dbus-bin at-spi2-core python3-pyatspi # the accessibility bus and its reader in the accessibility test
 )
 

@@ -11,7 +11,9 @@ cd "$root"
 
 bash tools/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j2
+# Only the program and what it links: the tests, benchmarks and icons are left to tools/test.sh
+# and the install, so that a fresh machine shows the window as soon as possible.
+cmake --build build -j2 --target Settings
 
 exe=$root/build/app/Settings
 if [[ -n ${DISPLAY:-} ]]; then

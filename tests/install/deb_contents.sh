@@ -68,7 +68,9 @@ done
 
 # --- files -------------------------------------------------------------------------------------
 listing=$(dpkg-deb -c "$deb")
-expected=(./usr/bin/qx8840-setup "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml")
+expected=(./usr/bin/qx8840-setup "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml"
+  ./usr/share/man/man1/qx8840-setup.1.gz ./usr/share/doc/qx8840-setup/copyright
+  ./usr/share/doc/qx8840-setup/changelog.gz)
 for s in "${sizes[@]}"; do expected+=("./usr/share/icons/hicolor/${s}x$s/apps/$id.png"); done
 files=$(awk '$1 !~ /^d/ {print $6}' <<<"$listing" | sort)
 diff_out=$(diff <(printf '%s\n' "${expected[@]}" | sort) <(echo "$files")) ||

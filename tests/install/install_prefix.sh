@@ -28,7 +28,8 @@ if ! out=$(cmake --install "$build" --prefix "$prefix" 2>&1); then
 fi
 
 # --- the files, all of them and nothing else ---------------------------------------------
-expected=(bin/qx8840-setup "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml")
+expected=(bin/qx8840-setup "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
+  share/man/man1/qx8840-setup.1.gz share/doc/qx8840-setup/copyright share/doc/qx8840-setup/changelog.gz)
 for s in "${sizes[@]}"; do expected+=("share/icons/hicolor/${s}x$s/apps/$id.png"); done
 diff_out=$(diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -printf '%P\n' | sort)) ||
   fail "installed files differ from the expected ones (< expected, > installed):"$'\n'"$diff_out"
@@ -67,6 +68,25 @@ grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "metainfo has no o
 grep -q '<project_license>' "$metainfo" || fail "metainfo has no project_license"
 [[ -n $(key Comment) ]] || fail "desktop entry has no Comment"
 [[ $(key Categories) == *Settings* ]] || fail "desktop entry's Categories lack Settings: $(key Categories)"
+
+# --- manual page and copyright ------------------------------------------------------------
+manpage=$prefix/share/man/man1/qx8840-setup.1.gz
+if [[ -f $manpage ]]; then
+  if ! sections=$(zcat "$manpage" | sed -n 's/^\.SH *//p'); then
+    fail "the manual page is not gzip-compressed"
+  else
+    for want in NAME SYNOPSIS DESCRIPTION OPTIONS FILES ENVIRONMENT "EXIT STATUS"; do
+      grep -qx -- "$want" <<<"$sections" || fail "the manual page has no $want section (it has: ${sections//$'\n'/, })"
+    done
+  fi
+fi
+# The licence the copyright file states is the one the software centres show.
+copyright=$prefix/share/doc/qx8840-setup/copyright
+if [[ -f $copyright ]]; then
+  licences=$(sed -n 's/^License: *//p' "$copyright" | sort -u)
+  [[ $licences == "$(xml project_license)" ]] ||
+    fail "the copyright file's License '${licences//$'\n'/, }' differs from the metainfo's project_license '$(xml project_license)'"
+fi
 
 # --- icons: their sizes, with transparency, from the window icon's drawing -----------------
 for s in "${sizes[@]}"; do
