@@ -30,7 +30,10 @@ cmake --build build-asan -j2
   export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0
-  ctest --test-dir build-asan --output-on-failure -j2 --timeout 600 "$@"
+  # Not the desktop test under mutter: slowed down by the sanitizers, mutter's focus-stealing
+  # rules race with the program's own activation of a popup shown again (1 run in 3 left the main
+  # window focused). It runs in the plain build; the same code runs here under openbox and xfwm4.
+  ctest --test-dir build-asan --output-on-failure -j2 --timeout 600 -E '^e2e_desktop_mutter$' "$@"
 ) || rc=$?
 echo "test: sanitizer build and tests done after $((SECONDS - start)) s (rc $rc)"
 

@@ -85,13 +85,13 @@ at_placed() {
 }
 
 # Popup $1 shown again by the pointer after $2: normal, not maximised, placed as "$3" (frame x, y,
-# inside w, h), active; the main window still maximised.
+# inside w, h; empty: anywhere), active; the main window still maximised.
 check_back_as_placed() {
   local state
   state=$(e2e_wm_state "$1")
   [[ $state == Normal ]] || check_failed "$2, then the pointer on the ring again: the popup's WM_STATE is $state, expected Normal"
   # shellcheck disable=SC2086 # the four numbers of $3
-  [[ $state != Normal ]] || at_placed "$1" $3 ||
+  [[ $state != Normal || -z $3 ]] || at_placed "$1" $3 ||
     check_failed "$2, then the pointer on the ring again: expected the popup's frame at ${3% * *} inside ${3#* * }, saw $PLACED_SEEN"
   [[ $(xprop -id "$1" _NET_WM_STATE 2>/dev/null) != *MAXIMIZED* ]] ||
     check_failed "$2, then the pointer on the ring again: the popup is still maximised: $(xprop -id "$1" _NET_WM_STATE)"
@@ -216,8 +216,13 @@ deadline=$((SECONDS + 3))
 until [[ $(xprop -id "$POPUP" _NET_WM_STATE 2>/dev/null) == *MAXIMIZED_VERT* ]] || ((SECONDS >= deadline)); do
   sleep 0.05
 done
-[[ $(xprop -id "$POPUP" _NET_WM_STATE 2>/dev/null) == *MAXIMIZED_VERT* ]] ||
-  e2e_log "$E2E_WM did not maximise the popup (it may refuse to)"
+# A window manager that refuses may still nudge the frame in its normal state (openbox moved it by
+# a pixel), which the program keeps as any move in the normal state: then only the state is checked.
+pull_expected=$PULL_PLACED
+if [[ $(xprop -id "$POPUP" _NET_WM_STATE 2>/dev/null) != *MAXIMIZED_VERT* ]]; then
+  e2e_log "$E2E_WM did not maximise the popup (it may refuse to); its place is not checked in this step"
+  pull_expected=""
+fi
 e2e_log "maximised by $E2E_WM: $(e2e_describe_window "$POPUP")"
 # Off the ring first, or the close would uncover the ring under the pointer and open it again.
 point "$EMPTY_X" "$EMPTY_Y"
@@ -226,7 +231,7 @@ mapped "$POPUP" && wmctrl -i -c "$POPUP"
 wait_unmapped "$POPUP" "the window manager's close of the maximised popup"
 point "$RING_X" "$RING_Y"
 wait_mapped "$POPUP" "the pointer on the ring after the maximised popup was closed"
-check_back_as_placed "$POPUP" "maximised by the window manager and closed" "$PULL_PLACED"
+check_back_as_placed "$POPUP" "maximised by the window manager and closed" "$pull_expected"
 # Whatever came back, it is closed again before the next step.
 wmctrl -i -r "$POPUP" -b remove,maximized_vert,maximized_horz
 point "$EMPTY_X" "$EMPTY_Y"

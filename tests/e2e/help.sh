@@ -18,14 +18,6 @@ TECH_W=305 TECH_H=122
 TOUR_TITLE="Pull-Up Configuration"
 TECH_TITLE="Technical Support"
 
-# Geometry of window $1 as "x y w h" (inside the frame).
-geometry() {
-  local info
-  info=$(xwininfo -id "$1" 2>&1) || e2e_fail "xwininfo could not read window $1: $info"
-  echo "$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info") $(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")" \
-    "$(sed -n 's/^ *Width: *//p' <<<"$info") $(sed -n 's/^ *Height: *//p' <<<"$info")"
-}
-
 # The share (0..1) of dark pixels (intensity below 0.3) in the region WxH+X+Y of the last screenshot.
 dark_share() {
   convert "$E2E_WORK/screen.png" -crop "$1" +repage -colorspace Gray -threshold 30% -negate \
@@ -48,7 +40,7 @@ e2e_log "window $WID"
 # --- the help window opens by itself --------------------------------------------------------
 e2e_wait_help_window
 e2e_log "help window $HELP_WID"
-read -r hx hy hw hh < <(geometry "$HELP_WID")
+read -r hx hy hw hh < <(e2e_geometry "$HELP_WID")
 ((hw == HELP_W && hh == HELP_H)) ||
   e2e_fail "help window inside its frame is ${hw}x$hh, expected ${HELP_W}x$HELP_H (305 x 138 grown by 1.6)"
 [[ $(xprop -id "$HELP_WID" _NET_WM_STATE 2>/dev/null) == *_NET_WM_STATE_ABOVE* ]] ||
@@ -58,7 +50,7 @@ read -r hx hy hw hh < <(geometry "$HELP_WID")
 # window manager has framed the help window, from an estimate of its frame: a few pixels either way.
 e2e_frame_extents "$HELP_WID"
 help_cx=$((hx - FRAME_L + (hw + FRAME_L + FRAME_R) / 2)) help_cy=$((hy - FRAME_T + (hh + FRAME_T + FRAME_B) / 2))
-read -r mx my mw mh < <(geometry "$WID")
+read -r mx my mw mh < <(e2e_geometry "$WID")
 e2e_frame_extents "$WID"
 main_cx=$((mx - FRAME_L + (mw + FRAME_L + FRAME_R) / 2)) main_cy=$((my - FRAME_T + (mh + FRAME_T + FRAME_B) / 2))
 dx=$((help_cx - main_cx)) dy=$((help_cy - main_cy))
@@ -117,7 +109,7 @@ help_menu t
 TECH_WID=$(e2e_find_window 10 --onlyvisible --name "^$TECH_TITLE\$")
 [[ -n $TECH_WID ]] || e2e_fail "Help > Technical Support showed no \"$TECH_TITLE\" window within 10 s"
 visible "$HELP_TITLE" || e2e_fail "the help window went away when the technical-support window came"
-read -r _ _ tw th < <(geometry "$TECH_WID")
+read -r _ _ tw th < <(e2e_geometry "$TECH_WID")
 ((tw == TECH_W && th == TECH_H)) || e2e_fail "technical-support window is ${tw}x$th inside its frame, expected ${TECH_W}x$TECH_H"
 [[ $(xprop -id "$TECH_WID" _NET_WM_STATE 2>/dev/null) == *_NET_WM_STATE_ABOVE* ]] ||
   e2e_fail "the technical-support window is not kept above other windows"
