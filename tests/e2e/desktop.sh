@@ -216,11 +216,17 @@ deadline=$((SECONDS + 3))
 until [[ $(xprop -id "$POPUP" _NET_WM_STATE 2>/dev/null) == *MAXIMIZED_VERT* ]] || ((SECONDS >= deadline)); do
   sleep 0.05
 done
-# A window manager that refuses may still nudge the frame in its normal state (openbox moved it by
-# a pixel), which the program keeps as any move in the normal state: then only the state is checked.
+# A window manager that refuses, or marks the popup maximised without growing it (openbox, for a
+# transient utility window), may still nudge the frame by a pixel as it switches decorations; the
+# program keeps that as any change in the normal state. Then only the state is checked.
 pull_expected=$PULL_PLACED
+read -r _ _ max_w _ < <(e2e_outer "$POPUP")
+read -r _ _ placed_w _ <<<"$PULL_PLACED"
 if [[ $(xprop -id "$POPUP" _NET_WM_STATE 2>/dev/null) != *MAXIMIZED_VERT* ]]; then
   e2e_log "$E2E_WM did not maximise the popup (it may refuse to); its place is not checked in this step"
+  pull_expected=""
+elif ((max_w < 2 * placed_w)); then
+  e2e_log "$E2E_WM marked the popup maximised without growing it (outer width $max_w); its place is not checked in this step"
   pull_expected=""
 fi
 e2e_log "maximised by $E2E_WM: $(e2e_describe_window "$POPUP")"
