@@ -30,7 +30,10 @@ checks=(
 )
 for c in "${checks[@]}"; do
   IFS='|' read -r name want <<<"$c"
-  got=$(field "$name" | head -n 1)
+  # The first line only (Description goes on over several); cut here, not with head, whose
+  # early exit would kill dpkg-deb with SIGPIPE and end this script silently under pipefail.
+  got=$(field "$name")
+  got=${got%%$'\n'*}
   [[ $got =~ ^($want)$ ]] || fail "control field $name is '$got', expected /$want/"
 done
 

@@ -46,7 +46,12 @@ out=$(appstreamcli validate --no-net "$metainfo" 2>&1) ||
   fail "appstreamcli validate rejects the metadata:"$'\n'"$out"
 
 key() { sed -n "s/^$1=//p" "$desktop"; }
-xml() { sed -n "s:.*<$1[^>]*>\\(.*\\)</$1>.*:\\1:p" "$metainfo" | head -n 1; }
+# The first match only, cut in bash: head's early exit could end sed with SIGPIPE under pipefail.
+xml() {
+  local v
+  v=$(sed -n "s:.*<$1[^>]*>\\(.*\\)</$1>.*:\\1:p" "$metainfo")
+  echo "${v%%$'\n'*}"
+}
 # key or element | file | expected value
 checks=(
   "Name|desktop|QX-8840 Settings"
