@@ -1,0 +1,12 @@
+// qx8840-guide check FILE...: reads each board description with the program's own reader and
+// components, off screen, and reports every problem it finds as FILE:LINE:COLUMN: error|warning:
+// message, then a one-line summary.
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+// args are the command's own arguments (after "check"). Returns the exit status: 0 clean (or
+// warnings only, without --strict), 1 with any error (or any warning with --strict), 2 when a
+// file cannot be read at all or the arguments are wrong.
+int RunCheck(const QStringList& args, QTextStream& out, QTextStream& err);
