@@ -168,7 +168,8 @@ e2e_wait_active "$POPUP" 3 ||
 read -r cx cy _ < <(e2e_ring_crest "$RING_W" "$RING_H")
 deadline=$((SECONDS + 3))
 while :; do
-  e2e_screenshot
+  # The main window's own pixels: the program's drawing, not the compositor's copy of it.
+  e2e_screenshot "$WID"
   got=$(e2e_pixel $((PHOTO_X + RING_L + cx)) $((PHOTO_Y + RING_T + cy)))
   read -r r g b <<<"$got"
   ((r >= 230 && g >= 230 && b >= 230)) && break

@@ -140,7 +140,8 @@ e2e_activate() {
 }
 
 # --- screen pixels and the board photograph's place ------------------------------------------
-#   e2e_screenshot              # $E2E_WORK/screen.png and .rgb; SCREEN_W, SCREEN_H
+#   e2e_screenshot [WIN]        # $E2E_WORK/screen.png and .rgb; SCREEN_W, SCREEN_H. With WIN:
+#                               # only that window's own pixels, at its place on a black screen
 #   e2e_pixel X Y               # "r g b" of the last screenshot at screen (X, Y)
 #   e2e_frame_extents WIN       # FRAME_L FRAME_R FRAME_T FRAME_B of the window manager's frame
 #   e2e_photo_place PW PH       # BOARD_LEFT/TOP (client), PHOTO_X/Y (screen) of a PW x PH photo
@@ -149,10 +150,22 @@ SCREEN_H=""
 # shellcheck disable=SC2034 # read by the scripts that source this file
 PHOTO_X="" PHOTO_Y="" BOARD_LEFT="" BOARD_TOP=""
 
+# A window's own pixels are what the program drew into it, before any compositing window manager
+# puts them on the screen (mutter on Xvfb, drawing with software GL, now and then leaves a window's
+# old picture on the screen for seconds after the window was drawn again).
 e2e_screenshot() {
-  if ! timeout 20 import -window root "$E2E_WORK/screen.png" 2>/dev/null ||
-    ! convert "$E2E_WORK/screen.png" -depth 8 "rgb:$E2E_WORK/screen.rgb"; then
-    e2e_fail "could not take a screenshot"
+  local ok=1
+  if [[ -n ${1:-} ]]; then
+    local info x y sw sh
+    info=$(xwininfo -id "$1" 2>/dev/null) && read -r sw sh < <(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}') &&
+      x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info") && y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info") &&
+      timeout 20 import -window "$1" "$E2E_WORK/window.png" 2>/dev/null &&
+      convert -size "${sw}x$sh" xc:black "$E2E_WORK/window.png" -geometry "+$x+$y" -composite "$E2E_WORK/screen.png" || ok=0
+  else
+    timeout 20 import -window root "$E2E_WORK/screen.png" 2>/dev/null || ok=0
+  fi
+  if ((!ok)) || ! convert "$E2E_WORK/screen.png" -depth 8 "rgb:$E2E_WORK/screen.rgb"; then
+    e2e_fail "could not take a screenshot${1:+ of window $1}"
   fi
   read -r SCREEN_W SCREEN_H < <(identify -format '%w %h\n' "$E2E_WORK/screen.png")
 }
