@@ -21,15 +21,15 @@ no_display() {
   out=$(<"$E2E_WORK/out.log") err=$(<"$E2E_WORK/err.log")
 }
 no_display --help
-((rc == 0)) && [[ $out == "Usage: qx8840-setup [--description FILE]"* && $out == *--version* && -z $err ]] ||
+[[ $rc == 0 && $out == "Usage: qx8840-setup [--description FILE]"* && $out == *--version* && -z $err ]] ||
   e2e_fail "--help without a display: exit code $rc, output \"$out\", errors \"$err\""
 no_display -platform xcb --version
-((rc == 0)) && [[ $out =~ ^qx8840-setup\ [0-9]+\.[0-9]+ && -z $err ]] ||
+[[ $rc == 0 && $out =~ ^qx8840-setup\ [0-9]+\.[0-9]+ && -z $err ]] ||
   e2e_fail "-platform xcb --version without a display: exit code $rc, output \"$out\", errors \"$err\""
 no_display --descripton x.form
 expected="qx8840-setup: unknown option '--descripton'
 Try 'qx8840-setup --help' for more information."
-((rc == 2)) && [[ -z $out && $err == "$expected" ]] ||
+[[ $rc == 2 && -z $out && $err == "$expected" ]] ||
   e2e_fail "a wrong option without a display: exit code $rc (2 expected), output \"$out\", errors \"$err\""
 e2e_log "--help, --version and a wrong option answered without a display"
 
@@ -46,7 +46,7 @@ TOUR_TITLE="Pull-Up Configuration of the copy"
 xdotool mousemove 1270 1010
 e2e_launch "$EXE" --description "$copy/MainForm.form"
 e2e_wait_window
-e2e_wait_help_window
+e2e_wait_help_window 20
 timeout 10 xdotool windowactivate --sync "$HELP_WID" >/dev/null 2>&1 || e2e_fail "could not activate the help window"
 xdotool key Escape
 e2e_wait_window_gone "$HELP_TITLE" "Escape in it"
