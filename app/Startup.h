@@ -7,7 +7,8 @@
 // Registers the component classes, builds the main window from the description at path
 // and runs the message loop. Returns the exit code: 0 after a normal end; 1 when the
 // description cannot be read, after reporting the fault on standard error and in a
-// message box, before any window is shown.
+// message box, before any window is shown. A description other than the built-in one is
+// named in the report by its path.
 int RunSettings(const QString& descriptionPath);
 
 // Starts, on worker threads, the start-up work that needs no window system, so that it runs

@@ -670,11 +670,24 @@ class Loader {
         name == QLatin1String(".") || name == QLatin1String("..")) {
       FFault.At(v.pos, QStringLiteral("'%1' is no plain file name").arg(name));
     }
-    QFile file(FBaseDir + QLatin1Char('/') + name);
+    // The folder may be anyone's: a pipe there would wait for a writer for ever, a device or
+    // a huge file would fill the memory. Only a plain file of bounded size is read.
+    const QFileInfo info(FBaseDir + QLatin1Char('/') + name);
+    if (info.exists() && !info.isFile()) FFault.At(v.pos, QStringLiteral("the data file '%1' is no plain file").arg(name));
+    QFile file(info.filePath());
     if (!file.open(QIODevice::ReadOnly)) {
       FFault.At(v.pos, QStringLiteral("cannot read the data file '%1': %2").arg(name, file.errorString()));
     }
-    return file.readAll();
+    const QString tooLarge = QStringLiteral("the data file '%1' is larger than the limit of %2 MiB").arg(name).arg(MaxDataFileSize >> 20);
+    if (info.size() > MaxDataFileSize) FFault.At(v.pos, tooLarge);
+    QByteArray data;  // a piece at a time, should the file grow meanwhile
+    while (data.size() <= MaxDataFileSize) {
+      const QByteArray piece = file.read(64 * 1024);
+      if (piece.isEmpty()) break;
+      data += piece;
+    }
+    if (data.size() > MaxDataFileSize) FFault.At(v.pos, tooLarge);
+    return data;
   }
 
   void Resolve(const Fixup& f) {

@@ -35,6 +35,8 @@ constexpr int MaxDescriptionEntries = 32768;
 constexpr qsizetype MaxDescriptionSize = 32 * 1024 * 1024;
 // One string value, its joined pieces included; a string list counts one more per line.
 constexpr qsizetype MaxDescriptionString = 4 * 1024 * 1024;
+// A data file named by a record (a photograph): only a plain file up to this size is read.
+constexpr qint64 MaxDataFileSize = 64 * 1024 * 1024;
 
 // Reads text into root. File records ("from 'name'") are looked up in baseDir.
 void ReadComponentDescription(TComponent* root, const QString& text, const QString& sourceName,

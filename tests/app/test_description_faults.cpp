@@ -3,8 +3,12 @@
 #include "template.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 // Line and column (1-based) where needle starts in text.
@@ -72,23 +76,54 @@ TEST_F(DescriptionFaults, EachFaultIsReportedWithItsPlace) {
   }
 }
 
+// A description that cannot be read ends the program before any window, with the fault on
+// standard error and in a message box; one the user gave is named there by the path given.
 TEST(Startup, AnUnreadableDescriptionEndsTheProgramBeforeAnyWindowWithAMessage) {
-  AssetCopy assets;
-  assets.WritePhoto(assets.ReadPhoto().left(5000));
-  MessageBoxRecorder boxes;
-  testing::internal::CaptureStderr();
-  const int code = RunSettings(assets.DescriptionPath());
-  const std::string err = testing::internal::GetCapturedStderr();
+  struct Case {
+    const char* name;
+    std::function<QString(const AssetCopy&)> damage;  // returns the path to run
+    const char* fault;                                 // what the reader says
+  };
+  const std::vector<Case> cases = {
+      {"truncated photograph",
+       [](const AssetCopy& a) {
+         a.WritePhoto(a.ReadPhoto().left(5000));
+         return a.DescriptionPath();
+       },
+       "MainForm.form, line"},
+      {"damaged entry",
+       [](const AssetCopy& a) {
+         a.WriteDescription(a.ReadDescription().replace(QStringLiteral("    Top = 2\n"), QStringLiteral("    Top == 2\n")));
+         return a.DescriptionPath();
+       },
+       "a value expected but '=' found"},
+      {"missing file",
+       [](const AssetCopy& a) { return QFileInfo(a.DescriptionPath()).absolutePath() + QStringLiteral("/Other.form"); },
+       "No such file or directory"},
+      {"a folder", [](const AssetCopy& a) { return QFileInfo(a.DescriptionPath()).absolutePath(); }, "Cannot read"},
+  };
+  for (const Case& c : cases) {
+    AssetCopy assets;
+    const QString path = c.damage(assets);
+    MessageBoxRecorder boxes;
+    testing::internal::CaptureStderr();
+    const int code = RunSettings(path);
+    const std::string err = testing::internal::GetCapturedStderr();
 
-  EXPECT_EQ(code, 1);
-  EXPECT_NE(err.find("the board description cannot be read"), std::string::npos) << err;
-  EXPECT_NE(err.find("MainForm.form, line"), std::string::npos) << err;
-  EXPECT_NE(err.find("Premature end of JPEG file"), std::string::npos) << err;
-  ASSERT_EQ(boxes.Boxes().size(), 1u);
-  EXPECT_TRUE(boxes.Boxes()[0].text.contains(QStringLiteral("Premature end of JPEG file")));
-  EXPECT_EQ(boxes.Boxes()[0].caption, QStringLiteral("Setup"));
-  EXPECT_EQ(boxes.Boxes()[0].flags & MB_ICONSTOP, MB_ICONSTOP);
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    EXPECT_FALSE(w->isVisible()) << "a window was shown: " << w->windowTitle().toStdString();
+    const std::string named = "the board description '" + path.toStdString() + "' cannot be read: ";
+    EXPECT_EQ(code, 1) << c.name;
+    EXPECT_NE(err.find(named), std::string::npos) << c.name << "\n  got: " << err;
+    EXPECT_NE(err.find(c.fault), std::string::npos) << c.name << "\n  got: " << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": one line expected\n  got: " << err;
+    ASSERT_EQ(boxes.Boxes().size(), 1u) << c.name;
+    const RecordedBox& box = boxes.Boxes()[0];
+    EXPECT_TRUE(box.text.contains(QStringLiteral("The board description '%1' cannot be read.").arg(path)))
+        << c.name << "\n  box: " << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QLatin1String(c.fault))) << c.name << "\n  box: " << box.text.toStdString();
+    EXPECT_EQ(box.caption, QStringLiteral("Setup")) << c.name;
+    EXPECT_EQ(box.flags & MB_ICONSTOP, MB_ICONSTOP) << c.name;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      EXPECT_FALSE(w->isVisible()) << c.name << ": a window was shown: " << w->windowTitle().toStdString();
+    }
   }
 }

@@ -5,7 +5,7 @@
 #   source lib.sh
 #   e2e_init NAME ARTIFACT_DIR     # private display (E2E_SCREEN=WxHxD, else 1280x1024x24; E2E_WM=openbox,
 #                                  # xfwm4 or mutter, else openbox) + cleanup trap
-#   e2e_launch EXE                 # APP_PID
+#   e2e_launch EXE [ARGS...]       # APP_PID; its output goes to $E2E_WORK/app.log
 #   e2e_wait_window                # WID of the window titled exactly "Setup"
 #   e2e_find_window SECONDS ARGS...# first window that `xdotool search ARGS...` finds, or ""
 #   e2e_count_windows ARGS...      # how many windows `xdotool search ARGS...` finds
@@ -79,7 +79,7 @@ e2e_fail() {
 e2e_launch() {
   [[ -x $1 ]] || e2e_fail "program not found or not executable: $1"
   APP_RC=""
-  "$1" >"$E2E_WORK/app.log" 2>&1 &
+  "$1" "${@:2}" >"$E2E_WORK/app.log" 2>&1 &
   APP_PID=$!
 }
 

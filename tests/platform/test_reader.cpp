@@ -6,8 +6,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 // A form with one published field and handlers of two shapes, for fixture descriptions.
 class TFixtureForm : public TForm {
@@ -126,6 +131,37 @@ TEST(Reader, ReportsEachFaultWithItsPlace) {
   for (const auto& c : cases) {
     const std::string error = ReadError(c.text);
     EXPECT_NE(error.find(std::string("fixture.form, ") + c.expected), std::string::npos)
+        << c.name << "\n  got: " << error;
+  }
+}
+
+// A description from someone's folder names a file there: whatever sits under that name, the
+// reader neither waits for ever nor reads without end.
+TEST(Reader, DataFilesAreOnlyPlainFilesOfBoundedSize) {
+  const QString text = QStringLiteral(
+      "object Fixture: TFixtureForm\n  object I: TBoardImage\n    Picture = TJPEGImage from 'board.jpg'\n  end\nend\n");
+  const struct {
+    const char* name;
+    std::function<bool(const QString& path)> make;  // puts it at path
+    const char* expected;
+  } cases[] = {
+      {"a pipe", [](const QString& path) { return mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
+       "the data file 'board.jpg' is no plain file"},
+      {"an endless device", [](const QString& path) { return QFile::link(QStringLiteral("/dev/zero"), path); },
+       "the data file 'board.jpg' is no plain file"},
+      {"a folder", [](const QString& path) { return QDir().mkdir(path); }, "the data file 'board.jpg' is no plain file"},
+      {"a file past the limit",
+       [](const QString& path) {
+         QFile file(path);
+         return file.open(QIODevice::WriteOnly) && file.resize(MaxDataFileSize + 1);
+       },
+       "the data file 'board.jpg' is larger than the limit of 64 MiB"},
+  };
+  for (const auto& c : cases) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(c.make(dir.filePath(QStringLiteral("board.jpg")))) << c.name;
+    const std::string error = ReadError(text, dir.path());
+    EXPECT_NE(error.find(std::string("fixture.form, line 3, column 15: ") + c.expected), std::string::npos)
         << c.name << "\n  got: " << error;
   }
 }
