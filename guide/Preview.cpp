@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "BoardHighlight.h"
 #include "BoardImage.h"
+#include "FormActivation.h"
 #include "PopupForm.h"
 #include "RadioPanel.h"
 #include "SetupCtrls.h"
@@ -337,9 +338,14 @@ int RunPreview(const QStringList& args, QTextStream& out, QTextStream& err) {
       // As the pointer's arrival lights it: the group lit, its popup shown and placed.
       h->Perform(CM_MOUSEENTER, 0, 0);
       Settle();
-      // The pointer resting on the ring: the popup is shown but not the active window.
-      if (h->PopupActive()) h->SetPopupActive(false, true);
-      Settle();
+      // The popup shown is the active window (the window manager gives a new window the focus,
+      // and the program activates a popup shown again), so the group wears its focus look.
+      // Off screen the first window shown may miss its activation: it is asked for as the
+      // window manager would give it.
+      if (TPopupForm* popup = h->Popup(); popup && popup->Visible() && !h->PopupActive()) {
+        ActivateFormWindow(popup);
+        Settle();
+      }
       QImage screen(options.screen, QImage::Format_RGB32);
       screen.fill(desktop);
       {

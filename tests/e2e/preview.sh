@@ -4,7 +4,8 @@
 # Xvfb + openbox and the real pointer rests on each linked group's ring in turn. Aligned on the
 # photograph's origin (the preview's, as its contact sheet gives it; the screen's, as the window
 # shows it), the rings' crests in the preview's picture of the lit group equal the screenshot's,
-# and so do the idle rings' crests in the preview's main window: same renderer, same blend.
+# and so do the idle rings' crests in the preview's main window: same renderer, same blend. Each
+# popup's inside on the screen has the size of the preview's picture of it.
 # Ends through File > Exit.
 #
 #   preview.sh SETTINGS_EXE GUIDE_EXE DESCRIPTION ARTIFACT_DIR
@@ -113,8 +114,16 @@ for entry in "${HIGHLIGHTS[@]}"; do
     cp "$E2E_WORK/screen.png" "$E2E_ARTIFACTS/lit-$item.png"
     e2e_fail "pointer on $name: the lit rings differ from the preview's item-$item-lit.png:$MISMATCH"
   fi
-  read -r _ _ iw ih < <(e2e_geometry "$POPUP")
-  e2e_log "$plain lit: crests of ${GROUP_MEMBERS[$group]% } equal the preview's; popup inside ${iw}x$ih on screen, $(identify -format '%wx%h' "$PREVIEW/item-$item-popup.png") in the preview"
+  # The popup's inside as the window manager shows it, once it has framed the window.
+  pv=$(identify -format '%wx%h' "$PREVIEW/item-$item-popup.png")
+  deadline=$((SECONDS + 3))
+  while :; do
+    read -r _ _ iw ih < <(e2e_geometry "$POPUP")
+    [[ ${iw}x$ih == "$pv" ]] || ((SECONDS >= deadline)) || { sleep 0.1; continue; }
+    break
+  done
+  [[ ${iw}x$ih == "$pv" ]] || e2e_fail "popup \"$plain\": its inside is ${iw}x$ih on screen, the preview's item-$item-popup.png is $pv"
+  e2e_log "$plain lit: crests of ${GROUP_MEMBERS[$group]% } equal the preview's; popup inside ${iw}x$ih as in the preview"
   point "$EMPTY_X" "$EMPTY_Y"
   e2e_wait_window_gone "$plain" "the pointer left $name for empty board"
 done

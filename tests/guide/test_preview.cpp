@@ -49,7 +49,7 @@ struct ProgramItem {
   QSize popupOuter;
   QPoint panelDesigned;
   QRgb idleCrest = 0;
-  QRgb litCrest = 0;
+  QRgb focusCrest = 0;  // lit, its popup the active window: as the pointer leaves it on the ring
 };
 
 // The crest of the ring on its horizontal axis, right side, in the highlight's own pixels.
@@ -89,7 +89,7 @@ std::vector<ProgramItem> RunProgram(const QString& description, int& designedBoa
     item.panelDesigned = panels[i];
     const QPoint c = Crest(item.ring.size());
     item.idleCrest = h->IdleImage()->Image().pixel(c);
-    item.litCrest = h->LitImage()->Image().pixel(c);
+    item.focusCrest = h->FocusImage()->Image().pixel(c);
     h->Perform(CM_MOUSEENTER, 0, 0);
     ProcessEvents();
     EXPECT_NE(h->Popup(), nullptr) << item.title.toStdString();
@@ -162,7 +162,7 @@ TEST(Preview, TheRealDescriptionOnTwoScreens) {
       const QImage lit(dir.filePath(QStringLiteral("item-%1-lit.png").arg(i + 1)));
       const QImage popup(dir.filePath(QStringLiteral("item-%1-popup.png").arg(i + 1)));
       ASSERT_EQ(lit.size(), screen);
-      EXPECT_EQ(lit.pixel(crest), p.litCrest) << "lit ring at its crest";
+      EXPECT_EQ(lit.pixel(crest), p.focusCrest) << "lit ring, its popup active, at its crest";
       EXPECT_EQ(popup.size(), p.popupInside) << "the popup's inside in the running program";
 
       // Where the program puts the popup: its panel's designed place, moved as far as the board
