@@ -91,6 +91,11 @@ QString ParseArguments(const QStringList& args, Options& options) {
 
 QString Escape(const QString& text) { return text.toHtmlEscaped(); }
 
+// The title as the popup's caption shows it, or a word for its absence.
+QString ShownTitle(const TBoardHighlight* h) {
+  return h->PlainTitle().isEmpty() ? QStringLiteral("(no title)") : h->PlainTitle();
+}
+
 QString KindName(THighlightType type) {
   switch (type) {
     case htOptions: return QStringLiteral("information (blue ring)");
@@ -239,7 +244,9 @@ QString HtmlPage(const QString& description, const QSize& screen, const QPoint& 
           "section { border-top: 1px solid #ccc; padding-top: 0.5em; }\n</style>\n</head>\n<body>\n"
        << "<h1>Preview of " << Escape(QDir::toNativeSeparators(description)) << "</h1>\n"
        << "<p>Screen " << screen.width() << " x " << screen.height() << " pixels; " << items.size()
-       << " item(s).</p>\n"
+       << " item(s). Windows are drawn with the off-screen platform's thin frame: a window manager's"
+          " title bar makes a popup's outer frame taller, and the program then keeps that frame on"
+          " the screen.</p>\n"
        << "<section id=\"main\">\n<h2>Main window</h2>\n<figure><img src=\"main.png\" alt=\"main window\""
        << " data-photo-x=\"" << photo.x() << "\" data-photo-y=\"" << photo.y() << "\">"
        << "<figcaption>The main window with its idle rings.</figcaption></figure>\n</section>\n";
@@ -249,7 +256,7 @@ QString HtmlPage(const QString& description, const QSize& screen, const QPoint& 
     const TBoardHighlight* h = item.first;
     QStringList text;
     if (const TRadioPanel* panel = h->RadioPanel()) text = panel->Lines();
-    page << "<section id=\"item-" << n << "\">\n<h2>" << n << ". " << Escape(h->PlainTitle()) << "</h2>\n"
+    page << "<section id=\"item-" << n << "\">\n<h2>" << n << ". " << Escape(ShownTitle(h)) << "</h2>\n"
          << "<p>Kind: " << Escape(KindName(h->HighlightType())) << "; rings: " << item.members.size()
          << "; title as written: <code>" << Escape(h->Title()) << "</code></p>\n"
          << "<div class=\"text\">" << Escape(text.join(QLatin1Char('\n'))) << "</div>\n"
@@ -278,10 +285,6 @@ int RunPreview(const QStringList& args, QTextStream& out, QTextStream& err) {
     return 2;
   }
   const QDir dir(options.outputDir);
-  if (!QDir().mkpath(options.outputDir) || !QFileInfo(options.outputDir).isDir()) {
-    err << "qx8840-guide preview: cannot create the folder " << QDir::toNativeSeparators(options.outputDir) << "\n";
-    return 1;
-  }
   try {
     RunScope scope(err, options.screen);
     TMainForm* form = nullptr;
@@ -291,6 +294,10 @@ int RunPreview(const QStringList& args, QTextStream& out, QTextStream& err) {
       throw PreviewError{QStringLiteral("%1: the board description cannot be read: %2")
                              .arg(QDir::toNativeSeparators(options.description),
                                   ExceptionMessage(std::current_exception()))};
+    }
+    // Made once the description has been read: a refused one leaves no empty folder behind.
+    if (!QDir().mkpath(options.outputDir) || !QFileInfo(options.outputDir).isDir()) {
+      throw PreviewError{QStringLiteral("cannot create the folder %1").arg(QDir::toNativeSeparators(options.outputDir))};
     }
     // The program maximizes its main window: on the chosen screen that is the whole screen.
     if (form->WindowState() == wsMaximized) {
@@ -333,7 +340,7 @@ int RunPreview(const QStringList& args, QTextStream& out, QTextStream& err) {
     for (Item& item : items) {
       ++n;
       TBoardHighlight* h = item.first;
-      err << "preview: " << n << "/" << items.size() << " " << h->PlainTitle() << "\n";
+      err << "preview: " << n << "/" << items.size() << " " << ShownTitle(h) << "\n";
       err.flush();
       // As the pointer's arrival lights it: the group lit, its popup shown and placed.
       h->Perform(CM_MOUSEENTER, 0, 0);

@@ -252,6 +252,7 @@ TEST(Preview, ArgumentsAndFailuresEachEndWithTheirStatusAndMessage) {
     }
   }
   EXPECT_FALSE(QFileInfo::exists(blocked + QStringLiteral("/index.html"))) << "a failed run wrote its contact sheet";
+  EXPECT_FALSE(QFileInfo::exists(dir)) << "a refused run made the output folder";
 }
 
 // Every description the reader's tests damage or make hostile: refused with the reader's
