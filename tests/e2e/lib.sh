@@ -199,6 +199,7 @@ e2e_image_pixel() {
 # Each highlight of a board description, one a line, tab-separated: name, left, top, width,
 # height, type, radio panel and title (as written, with its "&"); into the array HIGHLIGHTS.
 e2e_read_highlights() {
+  # shellcheck disable=SC2034 # read by the scripts that source this file
   mapfile -t HIGHLIGHTS < <(awk -v OFS='\t' -v q="'" '
     /: TBoardHighlight/ { inside = 1; name = substr($2, 1, length($2) - 1); type = "htSettings"; panel = ""; next }
     inside && $1 == "Left" { l = $3 } inside && $1 == "Top" { t = $3 }
