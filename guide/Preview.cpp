@@ -345,11 +345,21 @@ int RunPreview(const QStringList& args, QTextStream& out, QTextStream& err) {
       // As the pointer's arrival lights it: the group lit, its popup shown and placed.
       h->Perform(CM_MOUSEENTER, 0, 0);
       Settle();
+      // The group's popup: the first member's, or the one a linked member opened when the
+      // first opens none.
+      TBoardHighlight* owner = nullptr;
+      for (TBoardHighlight* member : item.members) {
+        if (member->Popup() && member->Popup()->Visible()) {
+          owner = member;
+          break;
+        }
+      }
+      TPopupForm* popup = owner ? owner->Popup() : nullptr;
       // The popup shown is the active window (the window manager gives a new window the focus,
       // and the program activates a popup shown again), so the group wears its focus look.
       // Off screen the first window shown may miss its activation: it is asked for as the
       // window manager would give it.
-      if (TPopupForm* popup = h->Popup(); popup && popup->Visible() && !h->PopupActive()) {
+      if (popup && !owner->PopupActive()) {
         ActivateFormWindow(popup);
         Settle();
       }
@@ -358,7 +368,7 @@ int RunPreview(const QStringList& args, QTextStream& out, QTextStream& err) {
       {
         QPainter painter(&screen);
         DrawWindow(painter, form);
-        if (TPopupForm* popup = h->Popup(); popup && popup->Visible()) {
+        if (popup) {
           DrawWindow(painter, popup);
           item.popupPlace = QPoint(popup->Left(), popup->Top());
           QWidget* client = WidgetOf(popup);
@@ -371,7 +381,7 @@ int RunPreview(const QStringList& args, QTextStream& out, QTextStream& err) {
       item.litFile = QStringLiteral("item-%1-lit.png").arg(n);
       SavePng(screen, dir.filePath(item.litFile));
       // Back to idle: the popup closed (which unlights the group) and every member unlit.
-      if (TPopupForm* popup = h->Popup(); popup && popup->Visible()) popup->Close();
+      if (popup && popup->Visible()) popup->Close();
       for (TBoardHighlight* member : item.members) member->Unlight();
       Settle();
     }

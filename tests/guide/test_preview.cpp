@@ -199,6 +199,36 @@ TEST(Preview, TheContactSheetEscapesTheDescriptionsText) {
   }
 }
 
+// Items the real description does not have: one that opens no popup, one whose first ring
+// opens none but a linked ring does, one without a panel, and an untitled one beside the board.
+TEST(Preview, ItemsWithoutPopupPanelOrTitle) {
+  AssetCopy assets;
+  QString text = assets.ReadDescription();
+  const auto change = [&text](const char* from, const char* to) {
+    ASSERT_TRUE(text.contains(QLatin1String(from))) << from;
+    text.replace(QLatin1String(from), QLatin1String(to));
+  };
+  change("      RadioPanel = USBPanel\n", "      CreatePopup = False\n      RadioPanel = USBPanel\n");
+  change("      Left = 112\n      Top = 0\n", "      Left = 112\n      Top = 0\n      CreatePopup = False\n");
+  change("      RadioPanel = LEDPanel\n", "");
+  change("  object PullPanel: TRadioPanel\n",
+         "  object Loose: TBoardHighlight\n    Left = 5\n    Top = 5\n    Title = ''\n  end\n"
+         "  object PullPanel: TRadioPanel\n");
+  assets.WriteDescription(text);
+  QTemporaryDir out;
+  const PreviewRun run = Preview({assets.DescriptionPath(), QStringLiteral("-o"), out.path()});
+  ASSERT_EQ(run.status, 0) << run.err.toStdString();
+  const QDir dir(out.path());
+  const QStringList popups = dir.entryList({QStringLiteral("item-*-popup.png")}, QDir::Files, QDir::Name);
+  EXPECT_EQ(popups, QStringList({QStringLiteral("item-1-popup.png"), QStringLiteral("item-3-popup.png"),
+                                 QStringLiteral("item-4-popup.png"), QStringLiteral("item-5-popup.png")}));
+  EXPECT_EQ(dir.entryList({QStringLiteral("item-*-lit.png")}, QDir::Files).size(), 5);
+  EXPECT_TRUE(run.err.contains(QStringLiteral("preview: 5/5 (no title)\n"))) << run.err.toStdString();
+  const QString html = ReadText(dir.filePath(QStringLiteral("index.html")));
+  EXPECT_TRUE(html.contains(QStringLiteral("<h2>2. USB Connector</h2>")));
+  EXPECT_EQ(html.count(QStringLiteral("it opens no popup")), 1);
+}
+
 // Wrong arguments end with status 2 and the usage; a description or a file that cannot be
 // read or written with status 1 and a message naming it. Nothing of the pictures is left
 // half-made as a success.
