@@ -141,7 +141,8 @@ TEST(Preview, TheRealDescriptionOnTwoScreens) {
       expected << QStringLiteral("item-%1-lit.png").arg(i) << QStringLiteral("item-%1-popup.png").arg(i);
     }
     expected.sort();
-    EXPECT_EQ(dir.entryList(QDir::Files, QDir::Name), expected);
+    EXPECT_EQ(dir.entryList(QDir::Files, QDir::Name).join(QLatin1Char(' ')).toStdString(),
+              expected.join(QLatin1Char(' ')).toStdString());
 
     const QString html = ReadText(dir.filePath(QStringLiteral("index.html")));
     const QPoint photo(Attribute(html, "data-photo-x"), Attribute(html, "data-photo-y"));
@@ -220,8 +221,8 @@ TEST(Preview, ItemsWithoutPopupPanelOrTitle) {
   ASSERT_EQ(run.status, 0) << run.err.toStdString();
   const QDir dir(out.path());
   const QStringList popups = dir.entryList({QStringLiteral("item-*-popup.png")}, QDir::Files, QDir::Name);
-  EXPECT_EQ(popups, QStringList({QStringLiteral("item-1-popup.png"), QStringLiteral("item-3-popup.png"),
-                                 QStringLiteral("item-4-popup.png"), QStringLiteral("item-5-popup.png")}));
+  EXPECT_EQ(popups.join(QLatin1Char(' ')).toStdString(),
+            "item-1-popup.png item-3-popup.png item-4-popup.png item-5-popup.png");
   EXPECT_EQ(dir.entryList({QStringLiteral("item-*-lit.png")}, QDir::Files).size(), 5);
   EXPECT_TRUE(run.err.contains(QStringLiteral("preview: 5/5 (no title)\n"))) << run.err.toStdString();
   const QString html = ReadText(dir.filePath(QStringLiteral("index.html")));
