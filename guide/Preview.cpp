@@ -190,11 +190,16 @@ class RunScope {
     Screen->SetAssumedSize(screen);
   }
   ~RunScope() {
-    delete FForm.data();
-    Settle();
+    // The application of the run takes its main window with it, as at the program's end;
+    // another application keeps only what it had.
+    if (FOwnApplication) {
+      FOwnApplication.reset();
+    } else {
+      delete FForm.data();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Screen->SetAssumedSize(FPreviousScreen);
     SetMessageBoxFunction(FPreviousBox);
-    FOwnApplication.reset();
     qInstallMessageHandler(FPreviousHandler);
   }
   // The main window built from the description at path, as the program builds it. Throws

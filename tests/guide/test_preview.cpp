@@ -230,6 +230,22 @@ TEST(Preview, ItemsWithoutPopupPanelOrTitle) {
   EXPECT_EQ(html.count(QStringLiteral("it opens no popup")), 1);
 }
 
+// Run where an application object already exists (as inside a test): it uses that one and
+// leaves it as it found it, without a main window of the preview's.
+using PreviewBesideAnApplication = AppTest;
+TEST_F(PreviewBesideAnApplication, LeavesTheApplicationAsItFoundIt) {
+  AssetCopy assets;
+  QTemporaryDir out;
+  const int forms = Screen->FormCount();
+  const PreviewRun run = Preview({assets.DescriptionPath(), QStringLiteral("-o"), out.path()});
+  EXPECT_EQ(run.status, 0) << run.err.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(QDir(out.path()).filePath(QStringLiteral("item-4-popup.png"))));
+  EXPECT_EQ(Application, app.get());
+  EXPECT_EQ(app->MainForm(), nullptr);
+  EXPECT_EQ(Screen->FormCount(), forms);
+  EXPECT_TRUE(Screen->AssumedSize().isEmpty());
+}
+
 // Wrong arguments end with status 2 and the usage; a description or a file that cannot be
 // read or written with status 1 and a message naming it. Nothing of the pictures is left
 // half-made as a success.
