@@ -1,6 +1,414 @@
 #include "Preview.h"
 
-int RunPreview(const QStringList&, QTextStream&, QTextStream& err) {
-  err << "qx8840-guide preview: not built yet\n";
-  return 2;
+#include "Application.h"
+#include "BoardHighlight.h"
+#include "BoardImage.h"
+#include "FormActivation.h"
+#include "PopupForm.h"
+#include "RadioPanel.h"
+#include "SetupCtrls.h"
+#include "template.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QWidget>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char kUsage[] = "Usage: qx8840-guide preview FILE -o DIR [--screen WIDTHxHEIGHT]\n";
+// A screen side beyond this is no screen: each picture of the run is a screen's size.
+constexpr int kMaxScreenSide = 8192;
+
+// A failure that ends the run with status 1; its text names what failed.
+struct PreviewError {
+  QString message;
+};
+
+struct Options {
+  QString description;
+  QString outputDir;
+  QSize screen{1280, 1024};
+};
+
+// Fills options from the command's arguments; returns an empty string or what is wrong.
+QString ParseArguments(const QStringList& args, Options& options) {
+  bool haveOutput = false;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString& arg = args[i];
+    auto value = [&](const QString& name, QString& into) -> QString {
+      if (i + 1 >= args.size()) return QStringLiteral("%1 needs a value").arg(name);
+      into = args[++i];
+      return {};
+    };
+    QString screen;
+    if (arg == QLatin1String("-o") || arg == QLatin1String("--output")) {
+      if (QString e = value(arg, options.outputDir); !e.isEmpty()) return e;
+      haveOutput = true;
+    } else if (arg.startsWith(QLatin1String("--output="))) {
+      options.outputDir = arg.mid(9);
+      haveOutput = true;
+    } else if (arg == QLatin1String("--screen") || arg.startsWith(QLatin1String("--screen="))) {
+      if (arg == QLatin1String("--screen")) {
+        if (QString e = value(arg, screen); !e.isEmpty()) return e;
+      } else {
+        screen = arg.mid(9);
+      }
+      static const QRegularExpression size(QStringLiteral("^([0-9]{1,5})x([0-9]{1,5})$"));
+      const QRegularExpressionMatch m = size.match(screen);
+      const int w = m.hasMatch() ? m.captured(1).toInt() : 0;
+      const int h = m.hasMatch() ? m.captured(2).toInt() : 0;
+      if (w < 1 || h < 1 || w > kMaxScreenSide || h > kMaxScreenSide) {
+        return QStringLiteral("--screen wants WIDTHxHEIGHT, each from 1 to %1 pixels, not '%2'")
+            .arg(kMaxScreenSide)
+            .arg(screen);
+      }
+      options.screen = QSize(w, h);
+    } else if (arg == QLatin1String("--")) {
+      for (++i; i < args.size(); ++i) {
+        if (!options.description.isEmpty()) return QStringLiteral("more than one description given");
+        options.description = args[i];
+      }
+    } else if (arg.startsWith(QLatin1Char('-')) && arg != QLatin1String("-")) {
+      return QStringLiteral("unknown option '%1'").arg(arg);
+    } else {
+      if (!options.description.isEmpty()) return QStringLiteral("more than one description given");
+      options.description = arg;
+    }
+  }
+  if (options.description.isEmpty()) return QStringLiteral("no description given");
+  if (!haveOutput || options.outputDir.isEmpty()) return QStringLiteral("no output folder given (-o DIR)");
+  return {};
+}
+
+QString Escape(const QString& text) { return text.toHtmlEscaped(); }
+
+// The title as the popup's caption shows it, or a word for its absence.
+QString ShownTitle(const TBoardHighlight* h) {
+  return h->PlainTitle().isEmpty() ? QStringLiteral("(no title)") : h->PlainTitle();
+}
+
+QString KindName(THighlightType type) {
+  switch (type) {
+    case htOptions: return QStringLiteral("information (blue ring)");
+    case htSettings: return QStringLiteral("setting (yellow ring)");
+    case htCalibration: return QStringLiteral("calibration (red ring)");
+  }
+  return QStringLiteral("unknown");
+}
+
+void Settle() {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+}
+
+QWidget* WidgetOf(const TWinControl* control) { return qobject_cast<QWidget*>(control->Handle()); }
+
+// The form with its menu bar, as the frame shows it, without the window manager's frame.
+QImage GrabInside(TForm* form) {
+  QWidget* frame = form->Frame();
+  if (!frame) frame = WidgetOf(form);
+  return frame ? frame->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+// Draws the form onto a picture of the screen where the platform has put it: its frame (as
+// wide as the platform's frame around it) and its inside. Returns the inside's place.
+QPoint DrawWindow(QPainter& painter, TForm* form) {
+  QWidget* frame = form->Frame();
+  if (!frame) return {};
+  const QRect outer = frame->frameGeometry();
+  const QRect inner = frame->geometry();
+  painter.fillRect(outer, QColor(0x55, 0x5a, 0x60));
+  painter.drawImage(inner.topLeft(), GrabInside(form));
+  return inner.topLeft();
+}
+
+void SavePng(const QImage& image, const QString& path) {
+  if (image.isNull() || !image.save(path, "PNG")) {
+    throw PreviewError{QStringLiteral("cannot write %1").arg(QDir::toNativeSeparators(path))};
+  }
+}
+
+// One item: a linked group of highlights (same parent, title and kind), shown by its first.
+struct Item {
+  TBoardHighlight* first = nullptr;
+  std::vector<TBoardHighlight*> members;
+  QString litFile;
+  QString popupFile;
+  QSize popupSize;
+  QPoint popupPlace;
+};
+
+std::vector<Item> CollectItems(TComponent* root) {
+  std::vector<Item> items;
+  for (int i = 0; i < root->ComponentCount(); ++i) {
+    auto* h = qobject_cast<TBoardHighlight*>(root->Components(i));
+    if (!h || !h->Parent()) continue;
+    bool linked = false;
+    for (Item& item : items) {
+      const TBoardHighlight* f = item.first;
+      if (f->Parent() == h->Parent() && f->Title() == h->Title() && f->HighlightType() == h->HighlightType()) {
+        item.members.push_back(h);
+        linked = true;
+        break;
+      }
+    }
+    if (!linked) items.push_back(Item{h, {h}, {}, {}, {}, {}});
+  }
+  return items;
+}
+
+// Everything the run changes in the process, put back when it ends however it ends.
+class RunScope {
+ public:
+  RunScope(QTextStream& err, const QSize& screen) : FErr(err) {
+    if (!Application) {
+      FOwnApplication = std::make_unique<TApplication>();
+      Application->Initialize();
+    }
+    RegisterSetupControls();
+    // The offscreen platform's notes on what it cannot do (raise a window, hint a size) are
+    // no news to the author.
+    FPreviousHandler = qInstallMessageHandler(&RunScope::FilterMessage);
+    // A box would wait for a person that the tool does not have: its text goes to the log.
+    FPreviousBox = SetMessageBoxFunction([this](const QString& text, const QString& caption, int) {
+      FErr << "preview: the program would show a message box \"" << caption << "\": " << text << "\n";
+      FErr.flush();
+      return IDOK;
+    });
+    FPreviousScreen = Screen->AssumedSize();
+    Screen->SetAssumedSize(screen);
+  }
+  ~RunScope() {
+    // The application of the run takes its main window with it, as at the program's end;
+    // another application keeps only what it had.
+    if (FOwnApplication) {
+      FOwnApplication.reset();
+    } else {
+      delete FForm.data();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Screen->SetAssumedSize(FPreviousScreen);
+    SetMessageBoxFunction(FPreviousBox);
+    qInstallMessageHandler(FPreviousHandler);
+  }
+  // The main window built from the description at path, as the program builds it. Throws
+  // what the reader throws.
+  TMainForm* BuildMainForm(const QString& path) {
+    TMainForm* form = nullptr;
+    if (FOwnApplication) {
+      form = Application->CreateForm<TMainForm>(path);
+    } else {
+      // Another application object runs (a test's): it keeps its own main form, if any.
+      auto owned = std::make_unique<TMainForm>(nullptr, path);
+      owned->AfterConstruction();
+      form = owned.release();  // deleted by this scope
+    }
+    FForm = form;
+    return form;
+  }
+
+ private:
+  QTextStream& FErr;
+  std::unique_ptr<TApplication> FOwnApplication;
+  TMessageBoxFunction FPreviousBox;
+  QSize FPreviousScreen;
+  QPointer<TForm> FForm;
+  static inline QtMessageHandler FPreviousHandler = nullptr;
+  static void FilterMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("This plugin does not support"))) return;
+    if (FPreviousHandler) {
+      FPreviousHandler(type, context, message);
+    } else {
+      std::fprintf(stderr, "%s\n", qPrintable(message));
+    }
+  }
+};
+
+QString HtmlPage(const QString& description, const QSize& screen, const QPoint& photo,
+                 const std::vector<Item>& items) {
+  QString html;
+  QTextStream page(&html);
+  page << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+       << "<title>Preview of " << Escape(QFileInfo(description).fileName()) << "</title>\n"
+       << "<style>\nbody { font-family: sans-serif; margin: 1em; }\n"
+          "figure { display: inline-block; vertical-align: top; margin: 0 1em 1em 0; }\n"
+          "img { border: 1px solid #888; max-width: 640px; height: auto; }\n"
+          "img.popup { max-width: none; }\n"
+          ".text { white-space: pre-wrap; font-family: monospace; background: #f4f4f4; padding: 0.5em; }\n"
+          "section { border-top: 1px solid #ccc; padding-top: 0.5em; }\n</style>\n</head>\n<body>\n"
+       << "<h1>Preview of " << Escape(QDir::toNativeSeparators(description)) << "</h1>\n"
+       << "<p>Screen " << screen.width() << " x " << screen.height() << " pixels; " << items.size()
+       << " item(s). Windows are drawn with the off-screen platform's thin frame: a window manager's"
+          " title bar makes a popup's outer frame taller, and the program then keeps that frame on"
+          " the screen.</p>\n"
+       << "<section id=\"main\">\n<h2>Main window</h2>\n<figure><img src=\"main.png\" alt=\"main window\""
+       << " data-photo-x=\"" << photo.x() << "\" data-photo-y=\"" << photo.y() << "\">"
+       << "<figcaption>The main window with its idle rings.</figcaption></figure>\n</section>\n";
+  int n = 0;
+  for (const Item& item : items) {
+    ++n;
+    const TBoardHighlight* h = item.first;
+    QStringList text;
+    if (const TRadioPanel* panel = h->RadioPanel()) text = panel->Lines();
+    page << "<section id=\"item-" << n << "\">\n<h2>" << n << ". " << Escape(ShownTitle(h)) << "</h2>\n"
+         << "<p>Kind: " << Escape(KindName(h->HighlightType())) << "; rings: " << item.members.size()
+         << "; title as written: <code>" << Escape(h->Title()) << "</code></p>\n"
+         << "<div class=\"text\">" << Escape(text.join(QLatin1Char('\n'))) << "</div>\n"
+         << "<figure><img src=\"" << item.litFile << "\" alt=\"lit\"><figcaption>Lit";
+    if (!item.popupFile.isEmpty()) {
+      page << ", its popup placed at " << item.popupPlace.x() << ", " << item.popupPlace.y()
+           << "</figcaption></figure>\n<figure><img class=\"popup\" src=\"" << item.popupFile
+           << "\" alt=\"popup\"><figcaption>The popup's inside, " << item.popupSize.width() << " x "
+           << item.popupSize.height() << "</figcaption></figure>\n";
+    } else {
+      page << "; it opens no popup</figcaption></figure>\n";
+    }
+    page << "</section>\n";
+  }
+  page << "</body>\n</html>\n";
+  page.flush();
+  return html;
+}
+
+}  // namespace
+
+int RunPreview(const QStringList& args, QTextStream& out, QTextStream& err) {
+  Options options;
+  if (const QString problem = ParseArguments(args, options); !problem.isEmpty()) {
+    err << "qx8840-guide preview: " << problem << "\n" << kUsage;
+    return 2;
+  }
+  const QDir dir(options.outputDir);
+  try {
+    RunScope scope(err, options.screen);
+    TMainForm* form = nullptr;
+    try {
+      form = scope.BuildMainForm(options.description);
+    } catch (...) {
+      throw PreviewError{QStringLiteral("%1: the board description cannot be read: %2")
+                             .arg(QDir::toNativeSeparators(options.description),
+                                  ExceptionMessage(std::current_exception()))};
+    }
+    // Made once the description has been read: a refused one leaves no empty folder behind.
+    if (!QDir().mkpath(options.outputDir) || !QFileInfo(options.outputDir).isDir()) {
+      throw PreviewError{QStringLiteral("cannot create the folder %1").arg(QDir::toNativeSeparators(options.outputDir))};
+    }
+    // The program maximizes its main window: on the chosen screen that is the whole screen.
+    if (form->WindowState() == wsMaximized) {
+      form->SetWindowState(wsNormal);
+      form->SetBounds(0, 0, options.screen.width(), options.screen.height());
+    }
+    err << "preview: main window\n";
+    err.flush();
+    form->Show();
+    Settle();
+    // The program's first idle moment (the supporter builds its header there); the help
+    // window it then opens is not part of the preview.
+    Application->DoIdle();
+    Settle();
+    // The board image centres itself at its first paint, and the popups are placed from
+    // where it then stands.
+    GrabInside(form);
+    Settle();
+    const QColor desktop(0x3a, 0x3f, 0x44);
+    QImage mainImage(options.screen, QImage::Format_RGB32);
+    mainImage.fill(desktop);
+    QPoint inside;
+    {
+      QPainter painter(&mainImage);
+      inside = DrawWindow(painter, form);
+    }
+    SavePng(mainImage, dir.filePath(QStringLiteral("main.png")));
+    // Where the photograph's top left pixel is on the screen, for whoever lays the pictures
+    // over screenshots of the program.
+    QPoint photo(-1, -1);
+    if (form->BoardImage1 && form->Frame()) {
+      if (QWidget* board = WidgetOf(form->BoardImage1)) {
+        const TRect picture = form->BoardImage1->PictureRect();
+        photo = inside + board->mapTo(form->Frame(), QPoint(picture.Left, picture.Top));
+      }
+    }
+
+    std::vector<Item> items = CollectItems(form);
+    int n = 0;
+    for (Item& item : items) {
+      ++n;
+      TBoardHighlight* h = item.first;
+      err << "preview: " << n << "/" << items.size() << " " << ShownTitle(h) << "\n";
+      err.flush();
+      // As the pointer's arrival lights it: the group lit, its popup shown and placed.
+      h->Perform(CM_MOUSEENTER, 0, 0);
+      Settle();
+      // The group's popup: the first member's, or the one a linked member opened when the
+      // first opens none.
+      TBoardHighlight* owner = nullptr;
+      for (TBoardHighlight* member : item.members) {
+        if (member->Popup() && member->Popup()->Visible()) {
+          owner = member;
+          break;
+        }
+      }
+      TPopupForm* popup = owner ? owner->Popup() : nullptr;
+      // The popup shown is the active window (the window manager gives a new window the focus,
+      // and the program activates a popup shown again), so the group wears its focus look.
+      // Off screen the first window shown may miss its activation: it is asked for as the
+      // window manager would give it.
+      if (popup && !owner->PopupActive()) {
+        ActivateFormWindow(popup);
+        Settle();
+      }
+      QImage screen(options.screen, QImage::Format_RGB32);
+      screen.fill(desktop);
+      {
+        QPainter painter(&screen);
+        DrawWindow(painter, form);
+        if (popup) {
+          DrawWindow(painter, popup);
+          item.popupPlace = QPoint(popup->Left(), popup->Top());
+          QWidget* client = WidgetOf(popup);
+          const QImage alone = client ? client->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+          item.popupSize = alone.size();
+          item.popupFile = QStringLiteral("item-%1-popup.png").arg(n);
+          SavePng(alone, dir.filePath(item.popupFile));
+        }
+      }
+      item.litFile = QStringLiteral("item-%1-lit.png").arg(n);
+      SavePng(screen, dir.filePath(item.litFile));
+      // Back to idle: the popup closed (which unlights the group) and every member unlit.
+      if (popup && popup->Visible()) popup->Close();
+      for (TBoardHighlight* member : item.members) member->Unlight();
+      Settle();
+    }
+
+    const QString indexPath = dir.filePath(QStringLiteral("index.html"));
+    QFile index(indexPath);
+    const QByteArray page = HtmlPage(options.description, options.screen, photo, items).toUtf8();
+    if (!index.open(QIODevice::WriteOnly | QIODevice::Truncate) || index.write(page) != page.size() ||
+        !index.flush()) {
+      throw PreviewError{QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(indexPath), index.errorString())};
+    }
+    int pictures = 1;
+    for (const Item& item : items) pictures += item.popupFile.isEmpty() ? 1 : 2;
+    out << "preview: " << pictures << " pictures and index.html written to "
+        << QDir::toNativeSeparators(options.outputDir) << "\n";
+  } catch (const PreviewError& e) {
+    err << "qx8840-guide preview: " << e.message << "\n";
+    return 1;
+  } catch (...) {
+    err << "qx8840-guide preview: " << QDir::toNativeSeparators(options.description) << ": "
+        << ExceptionMessage(std::current_exception()) << "\n";
+    return 1;
+  }
+  return 0;
 }

@@ -186,16 +186,19 @@ void TApplication::ShowException(const QString& message) {
 // ---- TScreen
 
 int TScreen::Width() const {
+  if (!FAssumedSize.isEmpty()) return FAssumedSize.width();
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? screen->geometry().width() : 0;
 }
 
 int TScreen::Height() const {
+  if (!FAssumedSize.isEmpty()) return FAssumedSize.height();
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? screen->geometry().height() : 0;
 }
 
 TRect TScreen::WorkAreaRect() const {
+  if (!FAssumedSize.isEmpty()) return Bounds(0, 0, FAssumedSize.width(), FAssumedSize.height());
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return {};
   const QRect r = screen->availableGeometry();

@@ -1,3 +1,4 @@
+#include "DescriptionCases.h"
 #include "Startup.h"
 #include "TestSupport.h"
 #include "template.h"
@@ -10,47 +11,7 @@
 #include <algorithm>
 #include <functional>
 
-namespace {
-// Line and column (1-based) where needle starts in text.
-std::string PlaceOf(const QString& text, const QString& needle) {
-  const qsizetype at = text.indexOf(needle);
-  EXPECT_GE(at, 0) << needle.toStdString();
-  const QString before = text.left(at);
-  const int line = static_cast<int>(before.count(QLatin1Char('\n'))) + 1;
-  const int column = static_cast<int>(at - (before.lastIndexOf(QLatin1Char('\n')) + 1)) + 1;
-  return QStringLiteral("line %1, column %2").arg(line).arg(column).toStdString();
-}
-
-struct Fault {
-  const char* name;
-  const char* find;      // text of the real description to change
-  const char* replace;   // its replacement
-  const char* at;        // where the reader must report the fault
-  const char* message;   // what it must say
-  std::function<QByteArray(QByteArray)> photo;  // damage to the photograph, if any
-};
-
-std::vector<Fault> Faults() {
-  return {
-      {"unknown component class", "PullJumper: TThreeJumper", "PullJumper: TFourJumper", "TFourJumper",
-       "class TFourJumper not found", {}},
-      {"unknown graphic class", "TJPEGImage from", "TGIFImage from", "TGIFImage from",
-       "Unknown graphic class TGIFImage", {}},
-      {"damaged entry", "    Top = 2\n", "    Top == 2\n", "= 2\n", "a value expected but '=' found", {}},
-      {"unknown property", "      Title = '&USB", "      Titel = '&USB", "Titel", "TBoardHighlight has no property Titel", {}},
-      {"unresolved reference", "RadioPanel = LEDPanel", "RadioPanel = LEDPanel2", "LEDPanel2",
-       "component LEDPanel2 not found", {}},
-      {"unknown handler", "OnClick = PullJumperClick", "OnClick = PullJumperClack", "PullJumperClack",
-       "TMainForm has no handler PullJumperClack", {}},
-      {"truncated photograph", "", "", "TJPEGImage from", "Premature end of JPEG file",
-       [](QByteArray jpeg) { return jpeg.left(jpeg.size() * 2 / 3); }},
-      {"damaged photograph", "", "", "TJPEGImage from", "Not a JPEG file",
-       [](QByteArray jpeg) { return jpeg.replace(0, 4, "\x89PNG"); }},
-      {"missing photograph", "from 'board.jpg'", "from 'boards.jpg'", "TJPEGImage from",
-       "cannot read the data file 'boards.jpg'", {}},
-  };
-}
-}  // namespace
+using namespace description_cases;
 
 using DescriptionFaults = AppTest;
 

@@ -145,6 +145,9 @@ e2e_activate() {
 #   e2e_pixel X Y               # "r g b" of the last screenshot at screen (X, Y)
 #   e2e_frame_extents WIN       # FRAME_L FRAME_R FRAME_T FRAME_B of the window manager's frame
 #   e2e_photo_place PW PH       # BOARD_LEFT/TOP (client), PHOTO_X/Y (screen) of a PW x PH photo
+#   e2e_ring_crests W H         # the four crests of a W x H ring, "x y" a line
+#   e2e_image_rgb PNG; e2e_image_pixel X Y   # pixel (X, Y) of a picture file as "r g b"
+#   e2e_read_highlights FILE    # HIGHLIGHTS: each highlight of a description, tab-separated
 SCREEN_W=""
 SCREEN_H=""
 # shellcheck disable=SC2034 # read by the scripts that source this file
@@ -181,6 +184,43 @@ e2e_ring_crest() {
     mx = W - 1; my = H - 1; x = int(0.9375 * mx + 0.5); y = int(my / 2)
     u = x * 2 / mx - 1; v = y * 2 / my - 1; r = sqrt(u * u + v * v)
     w = 1 - 8 * (r > 0.875 ? r - 0.875 : 0.875 - r); print x, y, w }'
+}
+
+# The ring's four crests (u or v = 0.875 on the axes: right, left, bottom, top) of a $1 x $2
+# highlight, one "x y" a line in the highlight's own pixels.
+e2e_ring_crests() {
+  awk -v W="$1" -v H="$2" 'BEGIN {
+    mx = W - 1; my = H - 1; cx = int(mx / 2); cy = int(my / 2)
+    print int(0.9375 * mx + 0.5), cy; print int(0.0625 * mx + 0.5), cy
+    print cx, int(0.9375 * my + 0.5); print cx, int(0.0625 * my + 0.5) }'
+}
+
+# A picture file's pixels as raw "r g b" bytes for e2e_image_pixel: e2e_image_rgb PNG sets
+# IMAGE_RGB (the dump's path) and IMAGE_W.
+IMAGE_RGB="" IMAGE_W=""
+e2e_image_rgb() {
+  IMAGE_RGB=$E2E_WORK/$(basename "$1").rgb
+  convert "$1" -depth 8 "rgb:$IMAGE_RGB" || e2e_fail "could not read the picture $1"
+  IMAGE_W=$(identify -format '%w' "$1")
+}
+
+# Pixel (X, Y) of the picture last dumped by e2e_image_rgb, as "r g b".
+e2e_image_pixel() {
+  od -An -tu1 -v -j $((($2 * IMAGE_W + $1) * 3)) -N3 "$IMAGE_RGB" | xargs
+}
+
+# Each highlight of a board description, one a line, tab-separated: name, left, top, width,
+# height, type, radio panel and title (as written, with its "&"); into the array HIGHLIGHTS.
+e2e_read_highlights() {
+  # shellcheck disable=SC2034 # read by the scripts that source this file
+  mapfile -t HIGHLIGHTS < <(awk -v OFS='\t' -v q="'" '
+    /: TBoardHighlight/ { inside = 1; name = substr($2, 1, length($2) - 1); type = "htSettings"; panel = ""; next }
+    inside && $1 == "Left" { l = $3 } inside && $1 == "Top" { t = $3 }
+    inside && $1 == "Width" { w = $3 } inside && $1 == "Height" { h = $3 }
+    inside && $1 == "HighlightType" { type = $3 } inside && $1 == "RadioPanel" { panel = $3 }
+    inside && $1 == "Title" { title = substr($0, index($0, q) + 1); sub(q "$", "", title) }
+    inside && $1 == "end" { print name, l, t, w, h, type, panel, title; inside = 0 }
+  ' "$1")
 }
 
 # Pixel (x, y) of the board photograph as "r g b", from the dump the script made of it with
