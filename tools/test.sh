@@ -14,14 +14,13 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j2
 
 rc=0
-# The desktop tests under openbox and mutter run and report, but do not decide the result yet: two
-# faults they find are still open (under mutter a popup shown again now and then loses the focus
-# back to the main window; under openbox, on a busy machine, the tour's first popup now and then
-# comes up at the wrong size). The one under xfwm4 and the Wayland tests count as every other.
-ctest --test-dir build --output-on-failure -j2 --timeout 300 -E '^e2e_desktop_(openbox|mutter)$' "$@" || rc=$?
+# The desktop test under openbox runs and reports, but does not decide the result yet: a fault it
+# finds is still open (on a busy machine the tour's first popup now and then comes up at the wrong
+# size). The ones under xfwm4 and mutter and the Wayland tests count as every other.
+ctest --test-dir build --output-on-failure -j2 --timeout 300 -E '^e2e_desktop_openbox$' "$@" || rc=$?
 if (($# == 0)); then
-  ctest --test-dir build --output-on-failure --timeout 300 -R '^e2e_desktop_(openbox|mutter)$' ||
-    echo "test: the desktop tests under openbox or mutter failed: open faults, not counted (see README)"
+  ctest --test-dir build --output-on-failure --timeout 300 -R '^e2e_desktop_openbox$' ||
+    echo "test: the desktop test under openbox failed: an open fault, not counted (see README)"
 fi
 echo "test: plain build and tests done after $((SECONDS - start)) s (rc $rc)"
 if [[ ${SETUP_TEST_QUICK:-0} == 1 ]]; then
@@ -38,8 +37,8 @@ cmake --build build-asan -j2
   export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0
-  # Not the two desktop tests above, whose open faults the slower build makes frequent; the same
-  # code runs here under xfwm4.
+  # Not the desktop tests under openbox (its open fault, frequent in the slower build) and mutter
+  # (the same steps as under xfwm4, which runs here, at twice the time).
   ctest --test-dir build-asan --output-on-failure -j2 --timeout 600 -E '^e2e_desktop_(openbox|mutter)$' "$@"
 ) || rc=$?
 echo "test: sanitizer build and tests done after $((SECONDS - start)) s (rc $rc)"
