@@ -1,3 +1,4 @@
+#include "DamagedDescriptions.h"
 #include "Startup.h"
 #include "TestSupport.h"
 #include "template.h"
@@ -47,6 +48,14 @@ std::vector<Fault> Faults() {
   };
 }
 }  // namespace
+
+std::vector<DescriptionDamage> DescriptionDamages() {
+  std::vector<DescriptionDamage> damages;
+  for (const Fault& f : Faults()) {
+    damages.push_back({f.name, QString::fromLatin1(f.find), QString::fromLatin1(f.replace), f.photo});
+  }
+  return damages;
+}
 
 using DescriptionFaults = AppTest;
 

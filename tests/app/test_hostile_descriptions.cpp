@@ -1,6 +1,7 @@
 // Descriptions made to hurt the reader: deep, wide, long, wrongly encoded, or binding
 // handlers to components that are not there. Each is refused with its place or read soundly,
 // quickly, and without a crash.
+#include "DamagedDescriptions.h"
 #include "Reader.h"
 #include "TestSupport.h"
 #include "template.h"
@@ -131,6 +132,12 @@ std::vector<Hostile> Cases() {
   };
 }
 }  // namespace
+
+std::vector<HostileText> HostileDescriptionTexts() {
+  std::vector<HostileText> texts;
+  for (const Hostile& h : Cases()) texts.push_back({h.name, h.text});
+  return texts;
+}
 
 using HostileDescriptions = AppTest;
 
