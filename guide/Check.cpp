@@ -519,6 +519,18 @@ int RunCheck(const QStringList& args, QTextStream& out, QTextStream& err) {
     return 2;
   }
 
+  // Laying windows out on the offscreen platform makes it say, for every popup, what it does
+  // not support (raising, size hints): nothing the author needs to read.
+  static QtMessageHandler previousHandler = nullptr;
+  previousHandler = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtWarningMsg || !text.startsWith(QLatin1String("This plugin does not support"))) {
+      previousHandler(type, context, text);
+    }
+  });
+  struct RestoreHandler {
+    ~RestoreHandler() { qInstallMessageHandler(previousHandler); }
+  } restoreHandler;
+
   std::unique_ptr<TApplication> ownApplication;
   if (!Application) ownApplication = std::make_unique<TApplication>();
   RegisterSetupControls();
