@@ -24,8 +24,13 @@ void Write(const QString& name, const QByteArray& bytes) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication qt(*argc, *argv);
-  static TApplication application;
+  // Both live as long as the process and are never destroyed: the check shows windows, and the
+  // input devices the platform registers for them are gone before static objects are
+  // destroyed at exit, where an application object would still refer to them.
+  static QApplication* qt = new QApplication(*argc, *argv);
+  static TApplication* application = new TApplication;
+  (void)qt;
+  (void)application;
   RegisterSetupControls();
   gDir = new QTemporaryDir;
   // A small photograph keeps each run fast.
