@@ -152,6 +152,11 @@ std::vector<Problem> Problems() {
        true},
       {"popup moved onto its ring", {{"    Left = -128\n    Top = 320", "    Left = -400\n    Top = 200"}}, "Left = -400", 0,
        "on a 1024 x 768 screen the popup of USBHighlight", true},
+      // Kept on a 768-pixel-high screen, the popup designed below the board comes up over the
+      // ring at the board's foot; a taller screen would leave the ring free.
+      {"popup kept on a small screen onto its ring",
+       {{"      Top = 109\n", "      Top = 520\n"}, {"    Left = -72\n    Top = 96\n", "    Left = 142\n    Top = 900\n"}},
+       "Left = 142", 1, "on a 1024 x 768 screen the popup of LedHighlight", true},
       {"text longer than its box",
        {{"('The USB connector on this board is a USB type B socket.')",
          "('The USB connector on this board is a USB type B socket.' 'two' 'three' 'four' 'five' 'six' 'seven' 'eight' 'nine')"}},
