@@ -180,50 +180,58 @@ class DescriptionCheck {
   }
 
   void Load() {
-    // The main window's handlers may report through a message box: here it is answered
-    // at once (no, cancel, OK) and reported.
+    // The main window's handlers may report through a message box: here it is answered at
+    // once (no, cancel, OK) and reported. Its idle work, which OnCreate hands the application,
+    // is not taken up; the screen goes back to its own size.
     std::vector<QString> boxes;
-    const TMessageBoxFunction previousBox = SetMessageBoxFunction([&](const QString& text, const QString&, int flags) {
-      boxes.push_back(text);
-      switch (flags & 0xF) {
-        case MB_OKCANCEL:
-        case MB_RETRYCANCEL:
-        case MB_YESNOCANCEL: return IDCANCEL;
-        case MB_YESNO: return IDNO;
-        case MB_ABORTRETRYIGNORE: return IDABORT;
-        default: return IDOK;
+    struct Restore {
+      TMessageBoxFunction box;
+      TIdleEvent idle;
+      ~Restore() {
+        SetAssumedScreenSize({});
+        if (Application) Application->SetOnIdle(idle);
+        SetMessageBoxFunction(box);
       }
-    });
-    const TIdleEvent previousIdle = Application->OnIdle();
-    std::unique_ptr<TMainForm> form;
+    } restore{SetMessageBoxFunction([&](const QString& text, const QString&, int flags) {
+                boxes.push_back(text);
+                switch (flags & 0xF) {
+                  case MB_OKCANCEL:
+                  case MB_RETRYCANCEL:
+                  case MB_YESNOCANCEL: return IDCANCEL;
+                  case MB_YESNO: return IDNO;
+                  case MB_ABORTRETRYIGNORE: return IDABORT;
+                  default: return IDOK;
+                }
+              }),
+              Application->OnIdle()};
     try {
-      form = std::make_unique<TMainForm>(nullptr, FPath);
+      std::unique_ptr<TMainForm> form = std::make_unique<TMainForm>(nullptr, FPath);
       form->AfterConstruction();  // OnCreate, as the program runs it
+      Application->SetOnIdle(restore.idle);
+      try {
+        CheckLoaded(*form);
+      } catch (...) {
+        Error(RootPlace(), QStringLiteral("the main window failed while laid out: %1")
+                               .arg(ExceptionMessage(std::current_exception())));
+      }
     } catch (...) {
-      // The main window's OnCreate hands the application its idle work: none of it here.
-      Application->SetOnIdle(previousIdle);
-      form.reset();
-      SetMessageBoxFunction(previousBox);
       ReaderFault(std::current_exception());
-      return;
     }
-    Application->SetOnIdle(previousIdle);
-    try {
-      CheckLoaded(*form);
-    } catch (...) {
-      Error(RootPlace(), QStringLiteral("the main window failed while laid out: %1")
-                             .arg(ExceptionMessage(std::current_exception())));
-    }
-    SetAssumedScreenSize({});
-    try {
-      form.reset();
-    } catch (...) {
-      Error(RootPlace(), QStringLiteral("the main window failed while closed: %1")
-                             .arg(ExceptionMessage(std::current_exception())));
-    }
-    SetMessageBoxFunction(previousBox);
+    ReportBoxes(boxes);
+  }
+
+  // Each text once: a fault in a paint handler would otherwise report at every paint.
+  void ReportBoxes(const std::vector<QString>& boxes) {
+    constexpr int kMostBoxes = 20;
+    QStringList seen;
     for (const QString& text : boxes) {
-      Error(RootPlace(), QStringLiteral("the main window reports: %1").arg(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+      if (seen.contains(text)) continue;
+      if (seen.size() == kMostBoxes) {
+        Error(RootPlace(), QStringLiteral("the main window raised more message boxes than these %1").arg(kMostBoxes));
+        break;
+      }
+      seen << text;
+      Error(RootPlace(), QStringLiteral("the main window reports: %1").arg(text));
     }
   }
 
