@@ -39,7 +39,7 @@ for program in qx8840-setup qx8840-guide; do
 done
 # The installed tool runs without a display and names itself.
 if [[ -x $prefix/bin/qx8840-guide ]]; then
-  version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/qx8840-guide" --version 2>&1) || fail "qx8840-guide --version failed: $version"
+  version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/qx8840-guide" --version 2>/dev/null) || fail "qx8840-guide --version failed: $version"
   [[ $version == "qx8840-guide "* ]] || fail "qx8840-guide --version says '$version'"
 fi
 
