@@ -1,6 +1,9 @@
 // qx8840-guide check FILE...: reads each board description with the program's own reader and
 // components, off screen, and reports every problem it finds as FILE:LINE:COLUMN: error|warning:
-// message, then a one-line summary.
+// message, then a one-line summary. The main window is built, shown and its popups opened on
+// the platform the process runs on, as on a 1024 x 768 screen: the tool runs on the offscreen
+// platform, so nothing appears anywhere. Needs the QApplication; makes the TApplication when
+// there is none.
 #pragma once
 
 #include <QStringList>

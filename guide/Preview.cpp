@@ -1,6 +1,7 @@
 #include "Preview.h"
 
 #include "Application.h"
+#include "AssumedScreen.h"
 #include "BoardHighlight.h"
 #include "BoardImage.h"
 #include "FormActivation.h"
@@ -186,8 +187,8 @@ class RunScope {
       FErr.flush();
       return IDOK;
     });
-    FPreviousScreen = Screen->AssumedSize();
-    Screen->SetAssumedSize(screen);
+    FPreviousScreen = AssumedScreenSize();
+    SetAssumedScreenSize(screen);
   }
   ~RunScope() {
     // The application of the run takes its main window with it, as at the program's end;
@@ -198,7 +199,7 @@ class RunScope {
       delete FForm.data();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Screen->SetAssumedSize(FPreviousScreen);
+    SetAssumedScreenSize(FPreviousScreen);
     SetMessageBoxFunction(FPreviousBox);
     qInstallMessageHandler(FPreviousHandler);
   }

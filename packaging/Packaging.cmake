@@ -13,12 +13,19 @@ set(SETUP_INSTALLED_NAME qx8840-setup)
 install(PROGRAMS $<TARGET_FILE:Settings>
         DESTINATION ${CMAKE_INSTALL_BINDIR}
         RENAME ${SETUP_INSTALLED_NAME})
-install(CODE "
-  if(CMAKE_INSTALL_DO_STRIP)
-    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
-      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${SETUP_INSTALLED_NAME}\"
-      COMMAND_ERROR_IS_FATAL ANY)
-  endif()")
+# The guide author's tool, beside the program under its own name, stripped the same way.
+set(SETUP_GUIDE_NAME qx8840-guide)
+install(PROGRAMS $<TARGET_FILE:qx8840-guide>
+        DESTINATION ${CMAKE_INSTALL_BINDIR}
+        RENAME ${SETUP_GUIDE_NAME})
+foreach(program ${SETUP_INSTALLED_NAME} ${SETUP_GUIDE_NAME})
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+endforeach()
 
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${SETUP_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -36,8 +43,10 @@ if(NOT changelog_head MATCHES "^${SETUP_INSTALLED_NAME} \\(${PROJECT_VERSION}\\)
 endif()
 set(SETUP_DOC_DIR ${CMAKE_CURRENT_BINARY_DIR}/packaging)
 set(SETUP_MANPAGE ${SETUP_DOC_DIR}/${SETUP_INSTALLED_NAME}.1.gz)
+set(SETUP_GUIDE_MANPAGE ${SETUP_DOC_DIR}/${SETUP_GUIDE_NAME}.1.gz)
 set(SETUP_CHANGELOG ${SETUP_DOC_DIR}/changelog.gz)
-foreach(pair "${SETUP_INSTALLED_NAME}.1|${SETUP_MANPAGE}" "changelog|${SETUP_CHANGELOG}")
+foreach(pair "${SETUP_INSTALLED_NAME}.1|${SETUP_MANPAGE}" "${SETUP_GUIDE_NAME}.1|${SETUP_GUIDE_MANPAGE}"
+             "changelog|${SETUP_CHANGELOG}")
   string(REPLACE "|" ";" pair "${pair}")
   list(GET pair 0 source)
   list(GET pair 1 output)
@@ -48,9 +57,9 @@ foreach(pair "${SETUP_INSTALLED_NAME}.1|${SETUP_MANPAGE}" "changelog|${SETUP_CHA
     COMMENT "Compressing ${source}"
     VERBATIM)
 endforeach()
-add_custom_target(setup_package_docs ALL DEPENDS ${SETUP_MANPAGE} ${SETUP_CHANGELOG})
+add_custom_target(setup_package_docs ALL DEPENDS ${SETUP_MANPAGE} ${SETUP_GUIDE_MANPAGE} ${SETUP_CHANGELOG})
 
-install(FILES ${SETUP_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${SETUP_MANPAGE} ${SETUP_GUIDE_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # Debian's place for a package's copyright and changelog: /usr/share/doc/PACKAGE.
 set(SETUP_PACKAGE_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${SETUP_INSTALLED_NAME})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${SETUP_CHANGELOG} DESTINATION ${SETUP_PACKAGE_DOC_DIR})
@@ -77,7 +86,11 @@ that may need setting up or connecting: the pull-up jumper, the USB socket,
 the digital connectors and the status light. Each ring opens a popup that
 explains its part; the pull-up jumper's popup shows the jumper and moves its
 cap as a setting is chosen. A help window and a guided tour show the way, and
-a technical support window tells how to reach the maker.")
+a technical support window tells how to reach the maker.
+.
+The package also holds qx8840-guide, a tool for whoever writes the guide of
+another board: it checks a board description and previews its windows, off
+screen.")
 set(CPACK_STRIP_FILES ON)
 # Debian's package checker, lintian, passes the package with no error and no warning
 # (tests/install/deb_lintian.sh fails on either). Two informational tags remain, both about the

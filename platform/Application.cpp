@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "AssumedScreen.h"
 
 #include "DialogKeys.h"
 #include "FontSubstitutes.h"
@@ -185,20 +186,27 @@ void TApplication::ShowException(const QString& message) {
 
 // ---- TScreen
 
+namespace {
+QSize gAssumedSize;
+}  // namespace
+
+void SetAssumedScreenSize(const QSize& size) { gAssumedSize = size; }
+QSize AssumedScreenSize() { return gAssumedSize; }
+
 int TScreen::Width() const {
-  if (!FAssumedSize.isEmpty()) return FAssumedSize.width();
+  if (!gAssumedSize.isEmpty()) return gAssumedSize.width();
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? screen->geometry().width() : 0;
 }
 
 int TScreen::Height() const {
-  if (!FAssumedSize.isEmpty()) return FAssumedSize.height();
+  if (!gAssumedSize.isEmpty()) return gAssumedSize.height();
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? screen->geometry().height() : 0;
 }
 
 TRect TScreen::WorkAreaRect() const {
-  if (!FAssumedSize.isEmpty()) return Bounds(0, 0, FAssumedSize.width(), FAssumedSize.height());
+  if (!gAssumedSize.isEmpty()) return Bounds(0, 0, gAssumedSize.width(), gAssumedSize.height());
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return {};
   const QRect r = screen->availableGeometry();

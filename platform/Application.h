@@ -7,8 +7,6 @@
 #include "Guard.h"
 #include "Types.h"
 
-#include <QSize>
-
 #include <exception>
 #include <functional>
 #include <vector>
@@ -123,16 +121,9 @@ class TScreen {
   TForm* Forms(int index) const { return FForms.at(index); }
   TForm* ActiveForm() const;
 
-  // Off screen, windows can be laid out as on a screen of another size than the platform's:
-  // while an assumed size is set, Width, Height and the work area report it. An empty size
-  // goes back to the real screen.
-  void SetAssumedSize(const QSize& size) { FAssumedSize = size; }
-  QSize AssumedSize() const { return FAssumedSize; }
-
  private:
   friend class TForm;
   std::vector<TForm*> FForms;
-  QSize FAssumedSize;
 };
 
 extern TScreen* Screen;

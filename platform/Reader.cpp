@@ -784,13 +784,13 @@ void ReadComponentDescription(TComponent* root, const QString& text, const QStri
   Loader(root, fault, baseDir).Load(*tree);
 }
 
-void ReadComponentDescriptionFile(TComponent* root, const QString& path) {
+namespace {
+// The file's text, checked as the reader checks it; faults name sourceName.
+QString ReadDescriptionText(const QString& path, const Fault& fault) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     throw EReadError(QStringLiteral("Cannot read the description %1: %2").arg(path, file.errorString()));
   }
-  const QString sourceName = QFileInfo(path).fileName();
-  const Fault fault(sourceName);
   // Never more than the limit and a little, a piece at a time: a file may be endless, and
   // asking for the whole limit at once would take that much memory for every file.
   QByteArray data;
@@ -813,6 +813,40 @@ void ReadComponentDescriptionFile(TComponent* root, const QString& path) {
     fault.At(PositionAtByte(bytes, bad), QStringLiteral("not valid UTF-8 text (byte $%1)").arg(byte));
   }
   QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-  const QString text = decode(bytes);
+  return decode(bytes);
+}
+
+void CollectPlaces(const Entry& entry, TDescriptionPlaces& places) {
+  TDescriptionEntryPlaces& e = places.entries[entry.name.toLower()];
+  e.name = entry.name;
+  e.className = entry.className;
+  e.place = {entry.pos.line, entry.pos.column};
+  for (const Property& p : entry.properties) {
+    const QString key = p.path.join(QLatin1Char('.')).toLower();
+    e.properties.insert(key, {p.pos.line, p.pos.column});
+    if (p.value.kind == ValueKind::Integer || p.value.kind == ValueKind::Ident) {
+      e.values.insert(key, ValueName(p.value));
+    }
+  }
+  for (const auto& child : entry.children) CollectPlaces(*child, places);
+}
+}  // namespace
+
+void ReadComponentDescriptionFile(TComponent* root, const QString& path) {
+  const QString sourceName = QFileInfo(path).fileName();
+  const QString text = ReadDescriptionText(path, Fault(sourceName));
   ReadComponentDescription(root, text, sourceName, QFileInfo(path).absolutePath());
+}
+
+TDescriptionPlaces ReadDescriptionPlaces(const QString& path) {
+  const Fault fault(QFileInfo(path).fileName());
+  QString text = ReadDescriptionText(path, fault);
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  if (text.size() > MaxDescriptionSize) TooLarge(fault, PositionAt(text, MaxDescriptionSize));
+  Parser parser(text, fault);
+  const std::unique_ptr<Entry> tree = parser.ParseFile();
+  TDescriptionPlaces places;
+  places.rootName = tree->name.toLower();
+  CollectPlaces(*tree, places);
+  return places;
 }

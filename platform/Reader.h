@@ -27,6 +27,8 @@
 
 #include "Component.h"
 
+#include <QHash>
+
 // Entries nested in each other, the root included.
 constexpr int MaxDescriptionDepth = 256;
 // Entries in the whole text, the root included: each costs a few KiB once built.
@@ -44,3 +46,28 @@ void ReadComponentDescription(TComponent* root, const QString& text, const QStri
 // Reads the description file at path (a resource path such as ":/assets/TMAINFORM" works).
 // The file is UTF-8 text, with or without a byte-order mark.
 void ReadComponentDescriptionFile(TComponent* root, const QString& path);
+
+// Where the entries and properties of a description stand, for tools that report on what was
+// loaded at the place in the text that made it.
+struct TDescriptionPlace {
+  int line = 0;
+  int column = 0;
+};
+struct TDescriptionEntryPlaces {
+  QString name;        // as written
+  QString className;
+  TDescriptionPlace place;  // the entry's 'object'
+  // By property path as written, lower-cased ("font.height"): the property's name, and the
+  // value as written for numbers and identifiers (references, handlers, enumerations).
+  QHash<QString, TDescriptionPlace> properties;
+  QHash<QString, QString> values;
+};
+struct TDescriptionPlaces {
+  // By component name lower-cased, as the reader finds components.
+  QHash<QString, TDescriptionEntryPlaces> entries;
+  QString rootName;  // lower-cased
+};
+// Reads the description file at path as ReadComponentDescriptionFile does, up to its tree of
+// entries, and returns their places without building anything. Throws EReadError as the
+// reader does for a text it refuses before loading.
+TDescriptionPlaces ReadDescriptionPlaces(const QString& path);

@@ -2,6 +2,7 @@
 // checked against the program's own windows built the same way; its arguments, its failures,
 // and every damaged or hostile description that the reader's tests use.
 #include "app/DescriptionCases.h"
+#include "AssumedScreen.h"
 #include "PopupForm.h"
 #include "Preview.h"
 #include "TestSupport.h"
@@ -243,7 +244,7 @@ TEST_F(PreviewBesideAnApplication, LeavesTheApplicationAsItFoundIt) {
   EXPECT_EQ(Application, app.get());
   EXPECT_EQ(app->MainForm(), nullptr);
   EXPECT_EQ(Screen->FormCount(), forms);
-  EXPECT_TRUE(Screen->AssumedSize().isEmpty());
+  EXPECT_TRUE(AssumedScreenSize().isEmpty());
 }
 
 // Wrong arguments end with status 2 and the usage; a description or a file that cannot be

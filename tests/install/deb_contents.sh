@@ -71,8 +71,9 @@ done
 
 # --- files -------------------------------------------------------------------------------------
 listing=$(dpkg-deb -c "$deb")
-expected=(./usr/bin/qx8840-setup "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml"
-  ./usr/share/man/man1/qx8840-setup.1.gz ./usr/share/doc/qx8840-setup/copyright
+expected=(./usr/bin/qx8840-setup ./usr/bin/qx8840-guide "./usr/share/applications/$id.desktop"
+  "./usr/share/metainfo/$id.metainfo.xml" ./usr/share/man/man1/qx8840-setup.1.gz ./usr/share/man/man1/qx8840-guide.1.gz
+  ./usr/share/doc/qx8840-setup/copyright
   ./usr/share/doc/qx8840-setup/changelog.gz)
 for s in "${sizes[@]}"; do expected+=("./usr/share/icons/hicolor/${s}x$s/apps/$id.png"); done
 files=$(awk '$1 !~ /^d/ {print $6}' <<<"$listing" | sort)
@@ -80,16 +81,17 @@ diff_out=$(diff <(printf '%s\n' "${expected[@]}" | sort) <(echo "$files")) ||
   fail "package files differ from the expected ones (< expected, > packaged):"$'\n'"$diff_out"
 bad_owner=$(awk '$2 != "root/root" {print $2, $6}' <<<"$listing")
 [[ -z $bad_owner ]] || fail "entries not owned by root/root:"$'\n'"$bad_owner"
-program=$(awk '$6 == "./usr/bin/qx8840-setup" {print $1}' <<<"$listing")
-[[ $program == -rwxr-xr-x ]] || fail "usr/bin/qx8840-setup has mode '$program', expected -rwxr-xr-x"
-
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/deb_contents.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 dpkg-deb -x "$deb" "$tmp"
-if [[ -f $tmp/usr/bin/qx8840-setup ]]; then
-  sections=$(readelf -S -W "$tmp/usr/bin/qx8840-setup")
-  ! grep -qE '\.debug_|\.symtab' <<<"$sections" || fail "usr/bin/qx8840-setup is not stripped"
-fi
+for program in qx8840-setup qx8840-guide; do
+  mode=$(awk -v f="./usr/bin/$program" '$6 == f {print $1}' <<<"$listing")
+  [[ $mode == -rwxr-xr-x ]] || fail "usr/bin/$program has mode '$mode', expected -rwxr-xr-x"
+  if [[ -f $tmp/usr/bin/$program ]]; then
+    sections=$(readelf -S -W "$tmp/usr/bin/$program")
+    ! grep -qE '\.debug_|\.symtab' <<<"$sections" || fail "usr/bin/$program is not stripped"
+  fi
+done
 
 ((failures == 0)) || { echo "deb_contents: $failures failure(s)" >&2; exit 1; }
 echo "deb_contents: passed ($(basename "$deb"), $(stat -c %s "$deb") bytes)"

@@ -28,12 +28,20 @@ if ! out=$(cmake --install "$build" --prefix "$prefix" 2>&1); then
 fi
 
 # --- the files, all of them and nothing else ---------------------------------------------
-expected=(bin/qx8840-setup "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
-  share/man/man1/qx8840-setup.1.gz share/doc/qx8840-setup/copyright share/doc/qx8840-setup/changelog.gz)
+expected=(bin/qx8840-setup bin/qx8840-guide "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
+  share/man/man1/qx8840-setup.1.gz share/man/man1/qx8840-guide.1.gz share/doc/qx8840-setup/copyright
+  share/doc/qx8840-setup/changelog.gz)
 for s in "${sizes[@]}"; do expected+=("share/icons/hicolor/${s}x$s/apps/$id.png"); done
 diff_out=$(diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -printf '%P\n' | sort)) ||
   fail "installed files differ from the expected ones (< expected, > installed):"$'\n'"$diff_out"
-[[ -x $prefix/bin/qx8840-setup ]] || fail "bin/qx8840-setup is not executable"
+for program in qx8840-setup qx8840-guide; do
+  [[ -x $prefix/bin/$program ]] || fail "bin/$program is not executable"
+done
+# The installed tool runs without a display and names itself.
+if [[ -x $prefix/bin/qx8840-guide ]]; then
+  version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/qx8840-guide" --version 2>/dev/null) || fail "qx8840-guide --version failed: $version"
+  [[ $version == "qx8840-guide "* ]] || fail "qx8840-guide --version says '$version'"
+fi
 
 # --- desktop entry and metadata: valid, and pointing at what was installed ----------------
 desktop=$prefix/share/applications/$id.desktop
@@ -75,16 +83,18 @@ grep -q '<project_license>' "$metainfo" || fail "metainfo has no project_license
 [[ $(key Categories) == *Settings* ]] || fail "desktop entry's Categories lack Settings: $(key Categories)"
 
 # --- manual page and copyright ------------------------------------------------------------
-manpage=$prefix/share/man/man1/qx8840-setup.1.gz
-if [[ -f $manpage ]]; then
+for page in qx8840-setup:"NAME SYNOPSIS DESCRIPTION OPTIONS FILES ENVIRONMENT" qx8840-guide:"NAME SYNOPSIS DESCRIPTION OPTIONS"; do
+  manpage=$prefix/share/man/man1/${page%%:*}.1.gz
+  [[ -f $manpage ]] || continue
   if ! sections=$(zcat "$manpage" | sed -n 's/^\.SH *//p'); then
-    fail "the manual page is not gzip-compressed"
-  else
-    for want in NAME SYNOPSIS DESCRIPTION OPTIONS FILES ENVIRONMENT "EXIT STATUS"; do
-      grep -qx -- "$want" <<<"$sections" || fail "the manual page has no $want section (it has: ${sections//$'\n'/, })"
-    done
+    fail "the manual page ${page%%:*}.1 is not gzip-compressed"
+    continue
   fi
-fi
+  read -ra wanted <<<"${page#*:}"
+  for want in "${wanted[@]}" "EXIT STATUS"; do
+    grep -qx -- "$want" <<<"$sections" || fail "the manual page ${page%%:*}.1 has no $want section (it has: ${sections//$'\n'/, })"
+  done
+done
 # The licence the copyright file states is the one the software centres show.
 copyright=$prefix/share/doc/qx8840-setup/copyright
 if [[ -f $copyright ]]; then

@@ -1,0 +1,333 @@
+// qx8840-guide check: each kind of problem reported at its line and column with its
+// message and the exit status; a clean description; the real one; files that cannot be read;
+// and every description that the reader's own tests damage or make hostile.
+#include "AssumedScreen.h"
+#include "Check.h"
+#include "TestSupport.h"
+#include "app/DescriptionCases.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Two items with their panels, on the real photograph.
+const char kSmall[] = R"(object MainForm: TMainForm
+  Menu = MainMenu1
+  object BoardImage1: TBoardImage
+    Left = 142
+    Top = 2
+    Width = 600
+    Height = 549
+    Menu = MainMenu1
+    Picture = TJPEGImage from 'board.jpg'
+    object USBHighlight: TBoardHighlight
+      Left = 0
+      Top = 200
+      Width = 109
+      Height = 81
+      HighlightType = htOptions
+      RadioPanel = USBPanel
+      Title = '&USB Connector'
+    end
+    object LedHighlight: TBoardHighlight
+      Left = 0
+      Top = 109
+      Width = 101
+      Height = 26
+      HighlightType = htOptions
+      RadioPanel = LEDPanel
+      Title = '&LED Light'
+    end
+  end
+  object USBPanel: TRadioPanel
+    Left = -128
+    Top = 320
+    Width = 242
+    Height = 9
+    Lines = ('The USB connector on this board is a USB type B socket.')
+  end
+  object LEDPanel: TRadioPanel
+    Left = -72
+    Top = 96
+    Width = 193
+    Height = 9
+    Lines = ('The LED indicates power and activity.')
+  end
+  object MainMenu1: TMainMenu
+    object Help1: TMenuItem
+      Caption = '&Help'
+    end
+  end
+end
+)";
+
+// A pull-up panel with its jumper and radio buttons, inserted after the LED panel.
+const char kJumperPanel[] = R"(  object PullPanel: TRadioPanel
+    Left = 256
+    Top = 248
+    Width = 193
+    Height = 137
+    object PullJumper: TThreeJumper
+      Left = 75
+      Top = 23
+      Width = 43
+      Height = 18
+      OnClick = PullJumperClick
+    end
+    object PullUpRadio: TRadioButton
+      Left = 56
+      Top = 72
+      Width = 121
+      Height = 17
+      OnClick = PullRadioClick
+    end
+    object PullDownRadio: TRadioButton
+      Left = 56
+      Top = 88
+      Width = 121
+      Height = 17
+      OnClick = PullRadioClick
+    end
+    object PullNoRadio: TRadioButton
+      Left = 56
+      Top = 104
+      Width = 121
+      Height = 17
+      OnClick = PullRadioClick
+    end
+  end
+  object MainMenu1: TMainMenu
+)";
+
+// A third highlight on the board, inserted after the LED one.
+QString ThirdHighlight(const QString& body) {
+  return QStringLiteral("      Title = '&LED Light'\n    end\n    object ThirdHighlight: TBoardHighlight\n") + body +
+         QStringLiteral("    end\n  end\n  object USBPanel");
+}
+
+struct Problem {
+  const char* name;
+  std::vector<std::pair<QString, QString>> edits;  // find, replace in the small description
+  const char* at;       // text that starts where the problem must be reported
+  int occurrence;       // which occurrence of at (0: the first)
+  const char* message;  // fragment of the report
+  bool error;
+  std::function<QByteArray(QByteArray)> photo = {};
+};
+
+const QString kLedEnd = QStringLiteral("      Title = '&LED Light'\n    end\n  end\n  object USBPanel");
+const QString kMenu = QStringLiteral("  object MainMenu1: TMainMenu\n");
+
+std::vector<Problem> Problems() {
+  return {
+      {"refused by the reader", {{"Width = 109", "Width == 109"}}, "= 109", 0, "a value expected but '=' found", true},
+      {"outside the photograph", {{"      Left = 0\n      Top = 200", "      Left = -4\n      Top = 200"}},
+       "object USBHighlight", 0, "USBHighlight reaches outside the photograph (600 x 549 pixels): its ring spans x -3 to 103", true},
+      {"outside at the bottom", {{"Top = 200\n      Width = 109\n      Height = 81", "Top = 470\n      Width = 109\n      Height = 81"}},
+       "object USBHighlight", 0, "y 471 to 549", true},
+      {"without a title", {{"Title = '&LED Light'", "Title = '&'"}}, "Title = '&'", 0, "LedHighlight has no title", true},
+      {"without a category menu", {{"    Menu = MainMenu1\n    Picture", "    Picture"}}, "object USBHighlight", 0,
+       "USBHighlight is in no category menu: its board image BoardImage1 names no main menu", true},
+      {"linked but of another kind",
+       {{kLedEnd, ThirdHighlight("      Left = 112\n      Top = 491\n      Width = 441\n      Height = 57\n"
+                                 "      HighlightType = htSettings\n      RadioPanel = USBPanel\n      Title = '&USB Connector'\n")}},
+       "HighlightType = htSettings", 0, "ThirdHighlight has the title 'USB Connector' of USBHighlight but another kind", true},
+      {"linked but without the panel",
+       {{kLedEnd, ThirdHighlight("      Left = 112\n      Top = 491\n      Width = 441\n      Height = 57\n"
+                                 "      HighlightType = htOptions\n      Title = '&USB Connector'\n")}},
+       "object ThirdHighlight", 0, "ThirdHighlight is linked with USBHighlight (same title and kind) but shows panel none, not USBPanel",
+       true},
+      {"another item's panel",
+       {{kLedEnd, ThirdHighlight("      Left = 112\n      Top = 491\n      Width = 441\n      Height = 57\n"
+                                 "      HighlightType = htOptions\n      RadioPanel = LEDPanel\n      Title = '&Digital'\n")}},
+       "RadioPanel = LEDPanel", 1, "panel LEDPanel of highlight ThirdHighlight is refused", true},
+      {"rings of two items overlapping", {{"Top = 109", "Top = 190"}}, "object LedHighlight", 0,
+       "the ring of LedHighlight ('LED Light') overlaps the ring of USBHighlight ('USB Connector'), another item, at x 0 to 100, "
+       "y 200 to 215",
+       true},
+      {"popup moved onto its ring", {{"    Left = -128\n    Top = 320", "    Left = -400\n    Top = 200"}}, "Left = -400", 0,
+       "on a 1024 x 768 screen the popup of USBHighlight", true},
+      // Kept on a 768-pixel-high screen, the popup designed below the board comes up over the
+      // ring at the board's foot; a taller screen would leave the ring free.
+      {"popup kept on a small screen onto its ring",
+       {{"      Top = 109\n", "      Top = 520\n"}, {"    Left = -72\n    Top = 96\n", "    Left = 142\n    Top = 900\n"}},
+       "Left = 142", 1, "on a 1024 x 768 screen the popup of LedHighlight", true},
+      {"text longer than its box",
+       {{"('The USB connector on this board is a USB type B socket.')",
+         "('The USB connector on this board is a USB type B socket.' 'two' 'three' 'four' 'five' 'six' 'seven' 'eight' 'nine')"}},
+       "Lines = ('The USB", 0, "the text of USBHighlight's popup is longer than its box", false},
+      {"a radio button the handlers look for is missing",
+       {{kMenu, QString::fromLatin1(kJumperPanel)},
+        {"    object PullNoRadio: TRadioButton\n      Left = 56\n      Top = 104\n      Width = 121\n      Height = 17\n"
+         "      OnClick = PullRadioClick\n    end\n",
+         ""}},
+       "object PullJumper", 0, "look for radio button PullNoRadio, which the description lacks", true},
+      {"a handler bound with none of its controls", {{"  Menu = MainMenu1\n", "  Menu = MainMenu1\n  OnClick = PullRadioClick\n"}},
+       "OnClick = PullRadioClick", 0, "look for jumper PullJumper, which the description lacks (beside PullRadioClick)", true},
+      {"a radio button the handlers do not look for",
+       {{kMenu, QString::fromLatin1(kJumperPanel)}, {"object PullNoRadio: TRadioButton", "object PullOffRadio: TRadioButton"}},
+       "object PullOffRadio", 0, "radio button PullOffRadio is none that the main window's handlers look for", true},
+      {"a radio button not bound to its handler",
+       {{kMenu, QString::fromLatin1(kJumperPanel)},
+        {"      Top = 88\n      Width = 121\n      Height = 17\n      OnClick = PullRadioClick\n",
+         "      Top = 88\n      Width = 121\n      Height = 17\n"}},
+       "object PullDownRadio", 0, "PullDownRadio is not bound to PullRadioClick (OnClick)", true},
+      {"a photograph of another size", {{"    Height = 549\n", "    Height = 500\n"}}, "Picture =", 0,
+       "the photograph is 600 x 549 pixels, but board image BoardImage1 is 600 x 500", true},
+      {"a photograph that is no JPEG", {}, "TJPEGImage from", 0, "Not a JPEG file", true,
+       [](QByteArray jpeg) { return jpeg.replace(0, 4, "\x89PNG"); }},
+      {"a photograph cut short", {}, "TJPEGImage from", 0, "Premature end of JPEG file", true,
+       [](QByteArray jpeg) { return jpeg.left(jpeg.size() / 2); }},
+  };
+}
+
+// "LINE:COLUMN" (1-based) where the n-th occurrence of needle starts in text.
+QString PlaceOf(const QString& text, const QString& needle, int occurrence) {
+  qsizetype at = -1;
+  for (int i = 0; i <= occurrence; ++i) at = text.indexOf(needle, at + 1);
+  EXPECT_GE(at, 0) << needle.toStdString();
+  const QString before = text.left(at);
+  const qsizetype line = before.count(QLatin1Char('\n')) + 1;
+  const qsizetype column = at - (before.lastIndexOf(QLatin1Char('\n')) + 1) + 1;
+  return QStringLiteral("%1:%2").arg(line).arg(column);
+}
+
+struct Result {
+  int status;
+  QString out;
+  QString err;
+};
+
+Result Check(const QStringList& args) {
+  QString out;
+  QString err;
+  QTextStream outStream(&out);
+  QTextStream errStream(&err);
+  const int status = RunCheck(args, outStream, errStream);
+  outStream.flush();
+  errStream.flush();
+  return {status, out, err};
+}
+
+using GuideCheck = AppTest;
+
+}  // namespace
+
+TEST_F(GuideCheck, EachProblemIsReportedAtItsPlaceWithItsStatus) {
+  for (const Problem& p : Problems()) {
+    SCOPED_TRACE(p.name);
+    AssetCopy assets;
+    QString text = QString::fromLatin1(kSmall);
+    for (const auto& [find, replace] : p.edits) {
+      ASSERT_TRUE(text.contains(find)) << find.toStdString();
+      text.replace(find, replace);
+    }
+    assets.WriteDescription(text);
+    if (p.photo) assets.WritePhoto(p.photo(assets.ReadPhoto()));
+    const QString path = assets.DescriptionPath();
+    const Result r = Check({path});
+    const QString prefix = QStringLiteral("%1:%2: %3: ")
+                               .arg(path, PlaceOf(text, QLatin1String(p.at), p.occurrence),
+                                    QLatin1String(p.error ? "error" : "warning"));
+    const QStringList lines = r.out.split(QLatin1Char('\n'));
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+      return line.startsWith(prefix) && line.contains(QLatin1String(p.message));
+    })) << "expected: " << prefix.toStdString() << "..." << p.message << "\n  got: " << r.out.toStdString();
+    EXPECT_EQ(r.status, p.error ? 1 : 0) << r.out.toStdString();
+    EXPECT_EQ(Check({QStringLiteral("--strict"), path}).status, 1) << "--strict fails on warnings too";
+    if (!p.error) {
+      EXPECT_FALSE(r.out.contains(QLatin1String(": error: "))) << r.out.toStdString();
+    }
+  }
+}
+
+TEST_F(GuideCheck, CleanDescriptionsPassWithOnlyTheSummary) {
+  AssetCopy small;
+  small.WriteDescription(QString::fromLatin1(kSmall));
+  const Result r = Check({QStringLiteral("--strict"), small.DescriptionPath()});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.toStdString(), "1 description checked: 0 errors, 0 warnings\n");
+  EXPECT_TRUE(r.err.isEmpty());
+  // The check leaves the screen as it found it.
+  EXPECT_TRUE(AssumedScreenSize().isEmpty());
+}
+
+// The real description has no error. Its pull-up text runs to about nine lines in a box that
+// shows four: the program's own popup needs its scroll bar there, and the check says so.
+TEST_F(GuideCheck, TheRealDescriptionHasNoErrorAndOneRightWarning) {
+  AssetCopy assets;
+  const QString path = assets.DescriptionPath();
+  const Result r = Check({path, path});
+  const std::string warning = QStringLiteral("%1:%2: warning: the text of PullHighlight's popup is longer than its box")
+                                  .arg(path, PlaceOf(assets.ReadDescription(), QStringLiteral("Lines = (\n      'Each port"), 0))
+                                  .toStdString();
+  const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 3) << r.out.toStdString();
+  EXPECT_EQ(lines[0].toStdString().substr(0, warning.size()), warning);
+  EXPECT_EQ(lines[1], lines[0]) << "each file is checked afresh";
+  EXPECT_EQ(lines[2].toStdString(), "2 descriptions checked: 0 errors, 2 warnings");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Check({QStringLiteral("--strict"), path}).status, 1);
+}
+
+TEST_F(GuideCheck, FilesThatCannotBeReadAndWrongArgumentsEndWithStatusTwo) {
+  AssetCopy assets;
+  const QString missing = assets.DescriptionPath() + QStringLiteral(".missing");
+  const QString folder = QFileInfo(assets.DescriptionPath()).absolutePath();
+  const Result r = Check({missing, assets.DescriptionPath(), folder});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(r.out.contains(missing + QStringLiteral(": error: cannot be read: no such file"))) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(folder + QStringLiteral(": error: cannot be read: a folder"))) << r.out.toStdString();
+  EXPECT_TRUE(r.out.endsWith(QLatin1String("3 descriptions checked: 0 errors, 1 warning, 2 unreadable\n")))
+      << r.out.toStdString();
+
+  for (const QStringList& args : {QStringList{}, QStringList{QStringLiteral("--strict")},
+                                  QStringList{QStringLiteral("--fix"), assets.DescriptionPath()}}) {
+    const Result bad = Check(args);
+    EXPECT_EQ(bad.status, 2) << args.join(' ').toStdString();
+    EXPECT_TRUE(bad.out.isEmpty());
+    EXPECT_TRUE(bad.err.contains(QLatin1String("qx8840-guide check: "))) << bad.err.toStdString();
+  }
+}
+
+// Every text that the reader's tests damage or make hostile ends in a report and a summary:
+// no crash, no hang, no message box left waiting.
+TEST_F(GuideCheck, DamagedAndHostileDescriptionsEndWithAClearReport) {
+  auto expectReport = [](const std::string& name, const QString& path, bool mustFail) {
+    const Result r = Check({path});
+    EXPECT_NE(r.status, 2) << name;
+    if (mustFail) {
+      EXPECT_EQ(r.status, 1) << name << "\n" << r.out.left(500).toStdString();
+    }
+    EXPECT_TRUE(r.out.contains(QLatin1String("1 description checked: "))) << name;
+    for (const QString& line : r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+      EXPECT_TRUE(line.startsWith(path + QLatin1Char(':')) || line.startsWith(QLatin1String("1 description checked")))
+          << name << ": " << line.left(300).toStdString();
+      EXPECT_LT(line.size(), 1000) << name;
+    }
+  };
+  for (const description_cases::Fault& d : description_cases::Faults()) {
+    AssetCopy assets;
+    if (*d.find) {
+      assets.WriteDescription(
+          assets.ReadDescription().replace(QString::fromUtf8(d.find), QString::fromUtf8(d.replace)));
+    }
+    if (d.photo) assets.WritePhoto(d.photo(assets.ReadPhoto()));
+    expectReport(d.name, assets.DescriptionPath(), true);
+  }
+  for (const description_cases::Hostile& h : description_cases::Cases()) {
+    AssetCopy assets;
+    {
+      QFile file(assets.DescriptionPath());
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << h.name;
+      file.write(h.text());
+    }
+    expectReport(h.name, assets.DescriptionPath(), false);
+  }
+  EXPECT_TRUE(boxes->Boxes().empty()) << "the check answers its own message boxes";
+}
