@@ -46,8 +46,20 @@ void TFormFrame::EstimateExtents() {
 QMargins TFormFrame::MeasuredExtents() const {
   const QRect inner = geometry();
   const QRect outer = frameGeometry();
-  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-          outer.bottom() - inner.bottom()};
+  return PlausibleExtents({inner.left() - outer.left(), inner.top() - outer.top(),
+                           outer.right() - inner.right(), outer.bottom() - inner.bottom()});
+}
+
+QMargins TFormFrame::PlausibleExtents(const QMargins& measured) {
+  // While the window manager takes the window, Qt works the frame out from the frame window's
+  // geometry against its own, which may still be the old one: a side below zero or wider than
+  // any frame is a measurement taken mid-change, and counts as no frame known yet.
+  const auto plausible = [](int side, int most) { return side >= 0 && side <= most; };
+  if (!plausible(measured.top(), kMaxFrameTop) || !plausible(measured.left(), kMaxFrameSide) ||
+      !plausible(measured.right(), kMaxFrameSide) || !plausible(measured.bottom(), kMaxFrameSide)) {
+    return {};
+  }
+  return measured;
 }
 
 bool TFormFrame::FramedByWindowManager() const {

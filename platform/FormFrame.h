@@ -22,8 +22,15 @@ class TFormFrame : public QMainWindow {
   void SetExtents(const QMargins& value);
   // Before the window is shown: takes the frame last measured on a window of its kind.
   void EstimateExtents();
-  // The frame as the window shows it now: outer rectangle minus the window's own.
+  // The frame as the window shows it now: outer rectangle minus the window's own; none (null
+  // margins) while a side is below zero or wider than a window manager draws one, as Qt's
+  // figures are then taken in the middle of a change.
   QMargins MeasuredExtents() const;
+  // The widest title bar, and the widest other side, of a frame, at any scale.
+  static constexpr int kMaxFrameTop = 160;
+  static constexpr int kMaxFrameSide = 100;
+  // measured when each side is within those bounds, else none.
+  static QMargins PlausibleExtents(const QMargins& measured);
   // True when a window manager draws frames whose size arrives after the window appears.
   bool FramedByWindowManager() const;
   // The menu bar's height, as the window's layout gives it.

@@ -14,14 +14,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j2
 
 rc=0
-# The desktop test under openbox runs and reports, but does not decide the result yet: a fault it
-# finds is still open (on a busy machine the tour's first popup now and then comes up at the wrong
-# size). The ones under xfwm4 and mutter and the Wayland tests count as every other.
-ctest --test-dir build --output-on-failure -j2 --timeout 300 -E '^e2e_desktop_openbox$' "$@" || rc=$?
-if (($# == 0)); then
-  ctest --test-dir build --output-on-failure --timeout 300 -R '^e2e_desktop_openbox$' ||
-    echo "test: the desktop test under openbox failed: an open fault, not counted (see README)"
-fi
+ctest --test-dir build --output-on-failure -j2 --timeout 300 "$@" || rc=$?
 echo "test: plain build and tests done after $((SECONDS - start)) s (rc $rc)"
 if [[ ${SETUP_TEST_QUICK:-0} == 1 ]]; then
   exit "$rc"
@@ -37,8 +30,8 @@ cmake --build build-asan -j2
   export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0
-  # Not the desktop tests under openbox (its open fault, frequent in the slower build) and mutter
-  # (the same steps as under xfwm4, which runs here, at twice the time).
+  # Not the desktop tests under openbox and mutter: the same steps run here under xfwm4, and the
+  # three at the sanitizer build's pace would add minutes for no other code.
   ctest --test-dir build-asan --output-on-failure -j2 --timeout 600 -E '^e2e_desktop_(openbox|mutter)$' "$@"
 ) || rc=$?
 echo "test: sanitizer build and tests done after $((SECONDS - start)) s (rc $rc)"

@@ -1,5 +1,6 @@
 #include "ExtCtrls.h"
 #include "FormActivation.h"
+#include "FormFrame.h"
 #include "Forms.h"
 #include "Menus.h"
 #include "StdCtrls.h"
@@ -358,4 +359,30 @@ TEST_F(FormsTest, ASecondaryFormShownAgainComesBackAsPlacedAndActive) {
   main->Show();
   ProcessEvents();
   EXPECT_EQ(main->WindowState(), wsMinimized);
+}
+
+// A frame measured while the window manager takes the window may be Qt's figure from the frame
+// window's old geometry: such a measurement counts as no frame yet, so that the placement waits
+// for the real one instead of sizing the window by it for good.
+TEST(FormFrame, AFrameMeasuredMidChangeCountsAsNoneYet) {
+  struct Case {
+    const char* name;
+    QMargins measured;  // left, top, right, bottom
+    bool kept;
+  };
+  const Case cases[] = {
+      {"openbox", {1, 20, 1, 5}, true},
+      {"mutter", {0, 37, 0, 0}, true},
+      {"xfwm4", {4, 28, 4, 4}, true},
+      {"a title bar at twice the scale", {8, 160, 8, 8}, true},
+      {"no frame", {0, 0, 0, 0}, true},
+      {"openbox's frame with the popup's old inside counted on the right and bottom", {1, 20, 194, 126}, false},
+      {"a side below zero", {1, 20, -1, 5}, false},
+      {"a title bar taller than any", {1, 161, 1, 5}, false},
+      {"a bottom as wide as a title bar", {1, 20, 1, 101}, false},
+  };
+  for (const Case& c : cases) {
+    const QMargins got = TFormFrame::PlausibleExtents(c.measured);
+    EXPECT_EQ(got, c.kept ? c.measured : QMargins()) << c.name;
+  }
 }
