@@ -39,14 +39,7 @@ done < <(awk '
   /^ *object / { panel = ($3 == "TRadioPanel") ? substr($2, 1, length($2) - 1) : ""; next }
   panel != "" && $1 == "Left" { l = $3 } panel != "" && $1 == "Top" { print panel, l, $3; panel = "" }
 ' "$DESCRIPTION")
-mapfile -t HIGHLIGHTS < <(awk -v OFS='\t' -v q="'" '
-  /: TBoardHighlight/ { inside = 1; name = substr($2, 1, length($2) - 1); type = "htSettings"; panel = ""; next }
-  inside && $1 == "Left" { l = $3 } inside && $1 == "Top" { t = $3 }
-  inside && $1 == "Width" { w = $3 } inside && $1 == "Height" { h = $3 }
-  inside && $1 == "HighlightType" { type = $3 } inside && $1 == "RadioPanel" { panel = $3 }
-  inside && $1 == "Title" { title = substr($0, index($0, q) + 1); sub(q "$", "", title) }
-  inside && $1 == "end" { print name, l, t, w, h, type, panel, title; inside = 0 }
-' "$DESCRIPTION")
+e2e_read_highlights "$DESCRIPTION"
 ((${#HIGHLIGHTS[@]} == 6)) || e2e_fail "expected 6 highlights in $DESCRIPTION, found ${#HIGHLIGHTS[@]}"
 [[ -n $DESIGN_LEFT && -n $DESIGN_TOP ]] || e2e_fail "no board image place in $DESCRIPTION"
 
