@@ -11,7 +11,9 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <cstring>
 
 namespace {
@@ -103,4 +105,31 @@ void MarkTransientFor(TForm* form, TForm* owner) {
   xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR,
                       XCB_ATOM_WINDOW, 32, 1, &ownerWindow);
   xcb_flush(x11->connection());
+}
+
+bool EnlargedByWindowManager(const TForm* form) {
+  const TFormFrame* frame = form ? form->Frame() : nullptr;
+  if (!frame || !frame->isVisible() || !frame->windowHandle()) return false;
+  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!x11 || !x11->connection()) return false;
+  xcb_connection_t* connection = x11->connection();
+  static const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
+  static const xcb_atom_t enlarged[] = {Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                                        Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ"),
+                                        Atom(connection, "_NET_WM_STATE_FULLSCREEN")};
+  if (state == XCB_ATOM_NONE) return false;
+  const auto window = static_cast<xcb_window_t>(frame->windowHandle()->winId());
+  const xcb_get_property_cookie_t cookie = xcb_get_property(connection, 0, window, state, XCB_ATOM_ATOM, 0, 64);
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+  if (!reply) return false;
+  bool found = false;
+  if (reply->format == 32) {
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    const int count = xcb_get_property_value_length(reply) / 4;
+    for (int i = 0; i < count && !found; ++i) {
+      found = std::find(std::begin(enlarged), std::end(enlarged), atoms[i]) != std::end(enlarged);
+    }
+  }
+  std::free(reply);
+  return found;
 }

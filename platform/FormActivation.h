@@ -17,3 +17,7 @@ void ActivateFormWindow(TForm* form);
 // Makes a shown form's window transient for the owner's window, so that window managers keep it
 // above the owner, whatever its kind of window (Qt marks only dialogs and tool windows itself).
 void MarkTransientFor(TForm* form, TForm* owner);
+// Whether the window manager has marked a shown form's window maximised or full screen on the
+// X server. Window managers resize the frame first and mark the state after, and Qt reads the
+// state only when its turn in the event queue comes: the server already knows.
+bool EnlargedByWindowManager(const TForm* form);

@@ -87,6 +87,10 @@ void TFormFrame::Place(int left, int top, int width, int height, bool move) {
   if (size() != inner) resize(inner);
 }
 
+void TFormFrame::PlaceInside(int left, int top) {
+  if (geometry().topLeft() != QPoint(left, top)) setGeometry(QRect(QPoint(left, top), size()));
+}
+
 void TFormFrame::SetLimits(int minWidth, int minHeight, int maxWidth, int maxHeight, bool fixed) {
   FFixed = fixed;
   if (fixed) {

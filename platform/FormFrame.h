@@ -39,6 +39,8 @@ class TFormFrame : public QMainWindow {
   // Sizes the window so that its outer frame measures width x height, and moves the frame
   // to left, top when asked.
   void Place(int left, int top, int width, int height, bool move);
+  // Puts the window's inside at left, top, whatever frame Qt believes it has.
+  void PlaceInside(int left, int top);
   // The outer frame's size limits (0: none); a fixed frame keeps its present size.
   void SetLimits(int minWidth, int minHeight, int maxWidth, int maxHeight, bool fixed);
 

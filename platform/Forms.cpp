@@ -225,10 +225,14 @@ void TForm::BoundsChanged(const TRect& oldBounds) {
       if (oldBounds.Height() != Height()) FKeepClientHeight = -1;
     }
     // Before the first show, the window gets only its size: its place is decided at the show.
-    FFrame->Place(Left(), Top(), Width(), Height(), FShownOnce && FFrame->isVisible());
+    // While the window manager holds the window maximised, the program's place is its normal
+    // place, taken up when the window is shown normal again.
+    if (!HeldByWindowManager()) FFrame->Place(Left(), Top(), Width(), Height(), FShownOnce && FFrame->isVisible());
     if (FBorderStyle == bsSingle || FBorderStyle == bsDialog || FBorderStyle == bsToolWindow) ApplyLimits();
   }
-  NoteNormalBounds(FSyncingFromFrame || FFollowingFrame);
+  // What the program asks while following a frame (a client size kept through a new frame, a
+  // centring) is its own wanted place; only the frame's own moves wait to be sure of their state.
+  NoteNormalBounds(FSyncingFromFrame);
   Realign();
 }
 
@@ -237,8 +241,20 @@ void TForm::FrameGeometryChanged() {
   // What follows from the frame (a client size kept through a new frame, a centring) is the
   // frame's doing, not a place the program chose.
   const QScopedValueRollback<bool> following(FFollowingFrame, true);
+  if (HeldByWindowManager()) {
+    // Maximised or full screen by the window manager or the user: the frame (often without its
+    // borders then) is theirs. The numbers follow it; nothing is measured, resized or moved back.
+    SyncFromFrame();
+    return;
+  }
   const QMargins measured = FFrame->MeasuredExtents();
   const bool framed = !FFrame->FramedByWindowManager() || !measured.isNull();
+  // A new frame, or a frame still being placed, may be a maximise whose state report is on its way.
+  if ((FPlacing || (framed && measured != FFrame->Extents())) && !IsMainForm() && FShowState == wsNormal &&
+      EnlargedByWindowManager(this)) {
+    SyncFromFrame();
+    return;
+  }
   if (framed && measured != FFrame->Extents()) {
     FFrame->SetExtents(measured);
     FrameExtentsChanged();
@@ -258,13 +274,13 @@ void TForm::FrameGeometryChanged() {
     }
     return;
   }
+  SyncFromFrame();
+}
+
+void TForm::SyncFromFrame() {
   const QRect outer = FFrame->frameGeometry();
   {
-    FSyncingFromFrame = true;
-    struct Reset {
-      bool& flag;
-      ~Reset() { flag = false; }
-    } reset{FSyncingFromFrame};
+    const QScopedValueRollback<bool> syncing(FSyncingFromFrame, true);
     SetBounds(outer.left(), outer.top(), outer.width(), outer.height());
   }
   Realign();
@@ -313,6 +329,11 @@ void TForm::WatchPlacement() {
 
 bool TForm::IsMainForm() const { return Application && Application->MainForm() == this; }
 
+bool TForm::HeldByWindowManager() const {
+  if (!FFrame || !FFrame->isVisible() || IsMainForm()) return false;
+  return (FFrame->windowState() & kShownStates) != QtState(FShowState);
+}
+
 bool TForm::CentredPlace(int& left, int& top) const {
   if (FPosition == poScreenCenter || FPosition == poDesktopCenter) {
     const TRect work = Screen ? Screen->WorkAreaRect() : TRect{};
@@ -341,15 +362,25 @@ void TForm::FollowMainForm() {
   if (window && window->transientParent() != parent) window->setTransientParent(parent);
 }
 
+bool TForm::FrameShowsNormal() const {
+  return FFrame && FFrame->isVisible() && !(FFrame->windowState() & kShownStates) && FWindowState == wsNormal;
+}
+
 void TForm::NoteNormalBounds(bool fromFrame) {
+  if (!FFrame) return;
   const TRect bounds = BoundsRect();
-  if (!FFrame || (FFrame->windowState() & kShownStates) || FWindowState != wsNormal) return;
   if (!fromFrame) {
+    // A place the program gives is the normal place, whatever the window shows now.
+    if (FFrame->isVisible() && (FFrame->windowState() & kShownStates) && !HeldByWindowManager()) return;
     FPendingNormal = 0;
     FNormalBounds = bounds;
     FHasNormalBounds = true;
     return;
   }
+  // The frame counts only while it is shown in the normal state: a maximised or full-screen frame
+  // never, nor the one a window keeps while hidden (the window manager's state report on hiding
+  // says normal, with the maximised frame still on it).
+  if (!FrameShowsNormal()) return;
   static int generation = 0;
   generation = generation == INT_MAX ? 1 : generation + 1;
   const int mine = generation;
@@ -358,16 +389,24 @@ void TForm::NoteNormalBounds(bool fromFrame) {
   QTimer::singleShot(kNormalBoundsMs, this, [this, mine] {
     if (FPendingNormal != mine) return;
     FPendingNormal = 0;
-    if (!FFrame || (FFrame->windowState() & kShownStates) || FWindowState != wsNormal) return;
+    if (!FrameShowsNormal()) return;
     FNormalBounds = FPendingNormalBounds;
     FHasNormalBounds = true;
   });
 }
 
-bool TForm::RestorePlacement() {
+bool TForm::RestorePlacement(bool keepShownState) {
   if (!FFrame || IsMainForm()) return false;
   const Qt::WindowStates wanted = QtState(FShowState);
-  if ((FFrame->windowState() & kShownStates) == wanted && FWindowState == FShowState) return false;
+  const Qt::WindowStates shown = FFrame->windowState() & kShownStates;
+  // Shown while it stays on the screen, a window the user maximised stays so; only one that was
+  // minimised comes back.
+  if (keepShownState && !(shown & Qt::WindowMinimized)) return false;
+  const bool stateOff = shown != wanted || FWindowState != FShowState;
+  // Shown again after a hide, the window comes back at its normal place and size, whatever the
+  // window manager's reports left in the numbers meanwhile.
+  const bool placeOff = !keepShownState && FShowState == wsNormal && FHasNormalBounds && BoundsRect() != FNormalBounds;
+  if (!stateOff && !placeOff) return false;
   FPendingNormal = 0;
   // Mapping an iconified window again brings it back; the maximised state is taken off.
   FFrame->setWindowState((FFrame->windowState() & ~kShownStates) | wanted);
@@ -389,8 +428,25 @@ void TForm::WindowResized() { Realign(); }
 
 void TForm::FrameStateChanged() {
   const Qt::WindowStates state = FFrame->windowState();
+  const bool wasHeld = FWindowState != wsNormal;
   // A frame rectangle noted just before the state came is the new state's, not the normal one.
   if (state & kShownStates) FPendingNormal = 0;
+  if (wasHeld && !(state & kShownStates) && FFrame->isVisible() && !IsMainForm() && FShowState == wsNormal &&
+      FHasNormalBounds) {
+    // Given back its normal state while shown: the window manager brings the frame back from the
+    // maximised one in steps, which must not be taken for the normal frame; the form is placed
+    // again at its normal place and size, as on a show.
+    FWindowState = wsNormal;
+    FPendingNormal = 0;
+    {
+      const QScopedValueRollback<bool> setting(FSettingClient, true);
+      const TRect b = FNormalBounds;
+      SetBounds(b.Left, b.Top, b.Width(), b.Height());
+    }
+    StartPlacement();
+    WatchPlacement();
+    return;
+  }
   if (state & Qt::WindowMinimized) {
     FWindowState = wsMinimized;
   } else if (state & Qt::WindowMaximized) {
@@ -429,7 +485,7 @@ bool TForm::Showing() const { return FFrame && FFrame->isVisible(); }
 
 void TForm::Show() {
   if (Visible() && Showing()) {
-    if (RestorePlacement()) {
+    if (RestorePlacement(true)) {
       StartPlacement();
       WatchPlacement();
     }
@@ -459,10 +515,19 @@ void TForm::ShowFrame() {
     }
     ApplyLimits();
   } else {
-    RestorePlacement();
+    RestorePlacement(false);
   }
-  // Without a place of its own, the window manager chooses one at the first show.
-  if (!firstShow || PositionIsOurs()) FFrame->move(Left(), Top());
+  // Without a place of its own, the window manager chooses one at the first show. The window
+  // made then keeps its inside where it is put (static gravity), and Qt's idea of the frame
+  // around a hidden window may be gone (after a maximise, none): shown again, such a window is
+  // put by its inside, the frame it had in the normal state around it.
+  if (firstShow) FPlacedByInside = !PositionIsOurs();
+  if (!firstShow && FPlacedByInside) {
+    const QMargins e = FFrame->Extents();
+    FFrame->PlaceInside(Left() + e.left(), Top() + e.top());
+  } else if (!firstShow || PositionIsOurs()) {
+    FFrame->move(Left(), Top());
+  }
   // After the move: a window not yet made takes a place as its outer frame's only when it is
   // made after that place was given.
   FollowMainForm();
@@ -488,6 +553,13 @@ void TForm::VisibleChanged() {
   } else {
     FPlacing = false;
     FCentring = false;
+    // A frame that stood in the normal state until the hide is the normal place, however short
+    // the time; what the window manager reports after the hide is not.
+    if (FPendingNormal && FrameShowsNormal()) {
+      FNormalBounds = FPendingNormalBounds;
+      FHasNormalBounds = true;
+    }
+    FPendingNormal = 0;
     FFrame->hide();
     if (FOnHide) FOnHide(this);
   }

@@ -146,8 +146,16 @@ class TForm : public TWinControl {
   // wherever the window system ignores positions.
   void FollowMainForm();
   // A secondary form that the window manager minimised or maximised is put back in the state
-  // and at the place the program gave it; true when it was.
-  bool RestorePlacement();
+  // and at the place the program gave it; true when it was. keepShownState: the form is still on
+  // the screen, where a maximise the user gave it holds and only a minimised form comes back.
+  bool RestorePlacement(bool keepShownState);
+  // A secondary form shown maximised or full screen by the window manager (or the user) against
+  // the state the program gave it: its frame is theirs until it is shown normal again.
+  bool HeldByWindowManager() const;
+  // Shown, in the normal state by both the window system and the form.
+  bool FrameShowsNormal() const;
+  // The form's numbers follow the frame's outer rectangle.
+  void SyncFromFrame();
   // The outer rectangle the form had last in its normal state: set by the program at once, taken
   // from the frame a moment later, since a window manager that maximises or minimises may move
   // the frame before it reports the new state.
@@ -195,6 +203,8 @@ class TForm : public TWinControl {
   TRect FPendingNormalBounds;
   int FPendingNormal = 0;  // the generation of the pending frame rectangle; 0: none
   bool FActive = false;
+  // The window manager chose the first place: the window is placed by its inside from then on.
+  bool FPlacedByInside = false;
   TNotifyEvent FOnCreate;
   TNotifyEvent FOnDestroy;
   TNotifyEvent FOnShow;

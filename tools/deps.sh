@@ -9,7 +9,7 @@ packages=(
   libxcb1-dev # restacking a form on the X server
   libgtest-dev googletest libbenchmark-dev # tests and benchmarks
   xvfb openbox xdotool imagemagick x11-utils xauth # virtual display and end-to-end tests
-  xfwm4 mutter wmctrl # the same tests under other window managers
+  xfwm4 mutter kwin-x11 wmctrl # the same tests under other window managers
   weston qt6-wayland # a nested Wayland compositor and Qt's plugin for it
   clang libclang-rt-14-dev # libFuzzer targets (the runtime is only recommended by clang)
   dpkg-dev desktop-file-utils appstream lintian # the Debian package and checks of the installed files

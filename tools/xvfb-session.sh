@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # Sourced helper: a private virtual X display (Xvfb) with a window manager, openbox unless the
-# caller names another in XVFB_SESSION_WM (openbox, xfwm4 or mutter).
+# caller names another in XVFB_SESSION_WM (openbox, xfwm4, mutter or kwin).
 #
 #   source tools/xvfb-session.sh
 #   [XVFB_SESSION_WM=xfwm4] xvfb_session_start [WxHxD] [logdir]
@@ -8,8 +8,9 @@
 #   ...
 #   xvfb_session_stop                     # stops only the processes started above
 #
-# xfwm4 and mutter run on a session bus of their own (a private dbus-daemon, XVFB_SESSION_BUS_PID),
-# as they read their settings over it; mutter runs as an X11 window and compositing manager.
+# xfwm4, mutter and kwin run on a session bus of their own (a private dbus-daemon,
+# XVFB_SESSION_BUS_PID), started after the X server, as they read their settings over it (kwin's
+# shortcut service aborts without one); mutter runs as an X11 window and compositing manager.
 # Either way the session is ready once the window manager has taken the display
 # (_NET_SUPPORTING_WM_CHECK on the root window).
 #
@@ -104,13 +105,18 @@ xvfb_session_start() {
       ;;
     xfwm4) wm_cmd=(xfwm4 --compositor=off --sm-client-disable) ;;
     mutter) wm_cmd=(mutter --x11 --replace --sm-disable) ;;
+    # KDE's window manager on X11, without compositing so that screenshots show the windows' own
+    # pixels; it is a Qt program itself and must not follow a platform set for the program tested.
+    kwin) wm_cmd=(env KWIN_COMPOSE=N QT_QPA_PLATFORM=xcb kwin_x11 --replace) ;;
     *)
-      echo "xvfb-session: unknown window manager '$wm' (openbox, xfwm4 or mutter)" >&2
+      echo "xvfb-session: unknown window manager '$wm' (openbox, xfwm4, mutter or kwin)" >&2
       xvfb_session_stop
       return 1
       ;;
   esac
-  if ! command -v "${wm_cmd[0]}" >/dev/null; then
+  local wm_bin=${wm_cmd[0]}
+  [[ $wm == kwin ]] && wm_bin=kwin_x11
+  if ! command -v "$wm_bin" >/dev/null; then
     echo "xvfb-session: the window manager '$wm' is not installed (bash tools/deps.sh installs it)" >&2
     xvfb_session_stop
     return 1

@@ -4,7 +4,7 @@
 #
 #   source lib.sh
 #   e2e_init NAME ARTIFACT_DIR     # private display (E2E_SCREEN=WxHxD, else 1280x1024x24; E2E_WM=openbox,
-#                                  # xfwm4 or mutter, else openbox) + cleanup trap
+#                                  # xfwm4, mutter or kwin, else openbox) + cleanup trap
 #   e2e_launch EXE [ARGS...]       # APP_PID; its output goes to $E2E_WORK/app.log
 #   e2e_wait_window                # WID of the window titled exactly "Setup"
 #   e2e_find_window SECONDS ARGS...# first window that `xdotool search ARGS...` finds, or ""
@@ -48,8 +48,10 @@ e2e_init() {
   E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/$E2E_NAME.XXXXXX")
   trap e2e_cleanup EXIT
   trap 'exit 130' INT TERM
-  local wm=${E2E_WM:-openbox}
-  for tool in Xvfb "$wm" xdotool xprop xwininfo xdpyinfo import convert compare od; do
+  local wm=${E2E_WM:-openbox} wm_bin
+  wm_bin=$wm
+  [[ $wm == kwin ]] && wm_bin=kwin_x11
+  for tool in Xvfb "$wm_bin" xdotool xprop xwininfo xdpyinfo import convert compare od; do
     command -v "$tool" >/dev/null || e2e_fail "required tool '$tool' is not installed (bash tools/deps.sh installs it)"
   done
   XVFB_SESSION_WM=$wm xvfb_session_start "${E2E_SCREEN:-1280x1024x24}" "$E2E_WORK" ||
@@ -360,6 +362,9 @@ e2e_dark_extent() {
 #   e2e_wm_state WIN        # WM_STATE of WIN: Normal, Iconic, Withdrawn, or "none"
 #   e2e_transient_for WIN   # the window WM_TRANSIENT_FOR of WIN names, as 0x..., or "none"
 #   e2e_wait_active WIN S   # up to S seconds for WIN to be the active window; ACTIVE gets the last seen
+#   e2e_maximise WIN        # the window manager maximises WIN (1: it refused within 3 s)
+#   e2e_maximised WIN       # whether WIN is maximised
+#   e2e_wm_close WIN        # the window manager closes WIN; waits until it is unmapped
 e2e_geometry() {
   local info
   info=$(xwininfo -id "$1" 2>&1) || e2e_fail "xwininfo could not read window $1: $info"
@@ -384,6 +389,29 @@ e2e_transient_for() {
   local id
   id=$(xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # *//p')
   echo "${id:-none}"
+}
+
+# Asks the window manager to maximise WIN, as its title bar's button does, and waits up to 3 s for
+# the state; returns 1 when the window manager did not maximise it (some refuse for some windows).
+e2e_maximise() {
+  wmctrl -i -r "$1" -b add,maximized_vert,maximized_horz
+  local deadline=$((SECONDS + 3))
+  until e2e_maximised "$1"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.05
+  done
+}
+
+e2e_maximised() { [[ $(xprop -id "$1" _NET_WM_STATE 2>/dev/null) == *MAXIMIZED_VERT* ]]; }
+
+# Closes WIN through the window manager (its close button) and waits up to 5 s until it is unmapped.
+e2e_wm_close() {
+  wmctrl -i -c "$1"
+  local deadline=$((SECONDS + 5))
+  while [[ $(e2e_wm_state "$1") == Normal || $(e2e_wm_state "$1") == Iconic ]]; do
+    ((SECONDS < deadline)) || e2e_fail "the window manager's close of $(e2e_describe_window "$1") left it shown 5 s later"
+    sleep 0.05
+  done
 }
 
 ACTIVE=""

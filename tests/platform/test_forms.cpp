@@ -307,12 +307,19 @@ TEST_F(FormsTest, ASecondaryFormShownAgainComesBackAsPlacedAndActive) {
     Qt::WindowState byManager;
     bool hiddenBetween;
     bool draggedFirst;
+    // While hidden, the window manager reports the normal state with the maximised frame still
+    // on the window (as kwin and mutter do when a window is withdrawn).
+    bool resetWhileHidden = false;
+    // What a show leaves: a maximise given while the window stays on the screen holds.
+    Qt::WindowState after = Qt::WindowNoState;
   } cases[] = {
       {"minimised, shown while showing", Qt::WindowMinimized, false, false},
       {"minimised, hidden, shown", Qt::WindowMinimized, true, false},
-      {"maximised, shown while showing", Qt::WindowMaximized, false, false},
+      {"maximised, shown while showing", Qt::WindowMaximized, false, false, false, Qt::WindowMaximized},
       {"maximised, hidden, shown", Qt::WindowMaximized, true, false},
+      {"maximised, hidden, reported normal, shown", Qt::WindowMaximized, true, false, true},
       {"dragged, maximised, hidden, shown", Qt::WindowMaximized, true, true},
+      {"dragged, maximised, hidden, reported normal, shown", Qt::WindowMaximized, true, true, true},
       {"untouched, hidden, shown", Qt::WindowNoState, true, false},
   };
   for (const auto& c : cases) {
@@ -338,13 +345,32 @@ TEST_F(FormsTest, ASecondaryFormShownAgainComesBackAsPlacedAndActive) {
 
     other->Frame()->setWindowState(c.byManager);  // as the window manager does it
     ProcessEvents();
+    const QRect held = other->Frame()->frameGeometry();
+    if (c.byManager == Qt::WindowMaximized) {
+      // The maximise holds: nothing moves or resizes the window back, and its numbers follow it.
+      QTest::qWait(100);
+      EXPECT_EQ(other->Frame()->windowState() & ~Qt::WindowActive, Qt::WindowMaximized) << c.name;
+      EXPECT_EQ(other->Frame()->frameGeometry(), held) << c.name;
+      EXPECT_EQ(QRect(other->Left(), other->Top(), other->Width(), other->Height()), held) << c.name;
+    }
     if (c.hiddenBetween) {
       other->Close();
       ProcessEvents();
     }
+    if (c.resetWhileHidden) {
+      other->Frame()->setWindowState(Qt::WindowNoState);
+      other->Frame()->resize(held.size());
+      ProcessEvents();
+      QTest::qWait(400);
+    }
     other->Show();
     ProcessEvents();
-    EXPECT_EQ(other->Frame()->windowState() & ~Qt::WindowActive, Qt::WindowNoState) << c.name;
+    EXPECT_EQ(other->Frame()->windowState() & ~Qt::WindowActive, c.after) << c.name;
+    if (c.after != Qt::WindowNoState) {
+      EXPECT_TRUE(other->Frame()->isActiveWindow()) << c.name;
+      delete other;
+      continue;
+    }
     EXPECT_EQ(other->WindowState(), wsNormal) << c.name;
     const QString wanted =
         QStringLiteral("%1,%2 %3x%4").arg(placed.Left).arg(placed.Top).arg(placed.Width()).arg(placed.Height());
