@@ -40,9 +40,9 @@ constexpr qsizetype MaxDescriptionString = 4 * 1024 * 1024;
 // A data file named by a record (a photograph): only a plain file up to this size is read.
 constexpr qint64 MaxDataFileSize = 64 * 1024 * 1024;
 // A control's place and size as a description sets them (Left, Top, Width, Height,
-// ClientWidth, ClientHeight). No screen is 16384 pixels on a side (the largest made are 15360
-// wide), and the window system keeps a window's place and size in 16 bits: a place within
-// +-16384 and a side up to 16384 keep every edge of a control within the 32767 it holds.
+// ClientWidth, ClientHeight). 16384 pixels is twice the side of an 8K screen, and the X window
+// system keeps a window's place in 16 signed bits: a place within +-16384 and a side up to
+// 16384 keep a control's last pixel (at most 16384 + 16384 - 1) within the 32767 it holds.
 constexpr int MaxControlSide = 16384;
 constexpr int MaxControlPlace = 16384;
 // The pixels one control may cover. Some controls keep pictures of their own size (a
