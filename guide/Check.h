@@ -11,5 +11,5 @@
 
 // args are the command's own arguments (after "check"). Returns the exit status: 0 clean (or
 // warnings only, without --strict), 1 with any error (or any warning with --strict), 2 when a
-// file cannot be read at all or the arguments are wrong.
+// file cannot be read at all or the arguments are wrong (2 over 1, when both happen).
 int RunCheck(const QStringList& args, QTextStream& out, QTextStream& err);

@@ -547,6 +547,7 @@ class Loader {
       // A non-visual component's place in the form designer.
       if (object == component && !component->inherits("TControl") && p.path.size() == 1 &&
           (name == QLatin1String("Left") || name == QLatin1String("Top")) && p.value.kind == ValueKind::Integer) {
+        if (p.value.integer < -MaxControlPlace || p.value.integer > MaxControlPlace) Invalid(p, PlaceExpected());
         QPoint info = component->DesignInfo();
         (name == QLatin1String("Left") ? info.rx() : info.ry()) = static_cast<int>(p.value.integer);
         component->SetDesignInfo(info);
@@ -624,7 +625,14 @@ class Loader {
         } else if (v.kind != ValueKind::Ident || !IdentToInt(v.text, value)) {
           Invalid(p, QStringLiteral("an integer"));
         }
-        return Store(object, prop, value, p);
+        const Extent extent = ExtentOf(object, prop, p);
+        if (extent == Extent::Place && (value < -MaxControlPlace || value > MaxControlPlace)) Invalid(p, PlaceExpected());
+        if (extent == Extent::Side && value > MaxControlSide) {
+          Invalid(p, QStringLiteral("a size of at most %1 pixels").arg(MaxControlSide));
+        }
+        Store(object, prop, value, p);
+        if (extent == Extent::Side) CheckArea(object, p);
+        return;
       }
       case QMetaType::Double:
         if (v.kind == ValueKind::Integer) return Store(object, prop, static_cast<double>(v.integer), p);
@@ -639,6 +647,36 @@ class Loader {
       default: break;
     }
     Invalid(p, QStringLiteral("a sub-property (%1 cannot be set as a whole)").arg(QLatin1String(prop.name())));
+  }
+
+  // Which of a control's own place and size properties p sets, if any (a font's Height is none).
+  enum class Extent { None, Place, Side };
+  static Extent ExtentOf(const QObject* object, const QMetaProperty& prop, const Property& p) {
+    if (p.path.size() != 1 || !object->inherits("TControl")) return Extent::None;
+    const QLatin1String name(prop.name());
+    if (name == QLatin1String("Left") || name == QLatin1String("Top")) return Extent::Place;
+    if (name == QLatin1String("Width") || name == QLatin1String("Height") || name == QLatin1String("ClientWidth") ||
+        name == QLatin1String("ClientHeight")) {
+      return Extent::Side;
+    }
+    return Extent::None;
+  }
+  static QString PlaceExpected() {
+    return QStringLiteral("a place from %1 to %2 pixels").arg(-MaxControlPlace).arg(MaxControlPlace);
+  }
+
+  // The control's area as the size just set makes it: refused before anything is drawn at it.
+  void CheckArea(const QObject* object, const Property& p) {
+    static_assert(MaxControlArea == 4096LL * 4096, "the message names the bound as 4096 x 4096");
+    const qint64 width = object->property("Width").toInt();
+    const qint64 height = object->property("Height").toInt();
+    if (width * height <= MaxControlArea) return;
+    FFault.At(p.value.pos, QStringLiteral("invalid value %1 for property %2: %3 would be %4 x %5 pixels, more than the "
+                                          "%6 (4096 x 4096) that one control may cover")
+                               .arg(ValueName(p.value), p.path.join(QLatin1Char('.')), object->objectName())
+                               .arg(width)
+                               .arg(height)
+                               .arg(MaxControlArea));
   }
 
   QVariant BindHandler(const events::Binding& binding, const Value& v, const Property& p) {

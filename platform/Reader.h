@@ -39,6 +39,17 @@ constexpr qsizetype MaxDescriptionSize = 32 * 1024 * 1024;
 constexpr qsizetype MaxDescriptionString = 4 * 1024 * 1024;
 // A data file named by a record (a photograph): only a plain file up to this size is read.
 constexpr qint64 MaxDataFileSize = 64 * 1024 * 1024;
+// A control's place and size as a description sets them (Left, Top, Width, Height,
+// ClientWidth, ClientHeight). 16384 pixels is twice the side of an 8K screen, and the X window
+// system keeps a window's place in 16 signed bits: a place within +-16384 and a side up to
+// 16384 keep a control's last pixel (at most 16384 + 16384 - 1) within the 32767 it holds.
+constexpr int MaxControlSide = 16384;
+constexpr int MaxControlPlace = 16384;
+// The pixels one control may cover. Some controls keep pictures of their own size (a
+// highlight keeps three 32-bit images of its box, and draws each pixel of them): 4096 x 4096
+// pixels are 64 MiB an image, and more than a 5K screen (5120 x 2880) shows at once. The real
+// description's largest control, the main window, is 873 x 653.
+constexpr qint64 MaxControlArea = 4096LL * 4096;
 
 // Reads text into root. File records ("from 'name'") are looked up in baseDir.
 void ReadComponentDescription(TComponent* root, const QString& text, const QString& sourceName,

@@ -32,6 +32,20 @@ inline QByteArray WithCaption(const QByteArray& value) {
 
 inline QByteArray Quoted(qsizetype characters) { return '\'' + QByteArray(characters, 'x') + '\''; }
 
+// One control of class on the main window (inside a board image for a highlight), with
+// properties one a line.
+inline QByteArray OneControl(const char* className, const QByteArray& properties) {
+  const bool onBoard = qstrcmp(className, "TBoardHighlight") == 0;
+  const QByteArray indent = onBoard ? "    " : "  ";
+  QByteArray text = "object MainForm: TMainForm\n";
+  if (onBoard) text += "  object BoardImage1: TBoardImage\n";
+  text += indent + "object C: " + className + "\n";
+  for (const QByteArray& line : properties.split('\n')) text += indent + "  " + line + "\n";
+  text += indent + "end\n";
+  if (onBoard) text += "  end\n";
+  return text + "end\n";
+}
+
 inline QByteArray RealDescription() {
   QFile file(TMainForm::DescriptionPath);
   EXPECT_TRUE(file.open(QIODevice::ReadOnly));
@@ -107,6 +121,27 @@ inline std::vector<Hostile> Cases() {
       {"UTF-8 cut short at the end", [] { return WithCaption("'\xC3\xA9'") + "// \xE2\x82"; },
        "line 4, column 4: not valid UTF-8 text (byte $E2)"},
       {"overlong UTF-8", [] { return WithCaption("'\xC0\xAF'"); }, "line 2, column 14: not valid UTF-8 text (byte $C0)"},
+      // Sizes no screen shows: refused where they are written, before anything is drawn at
+      // them (a highlight keeps three images of its size).
+      {"a highlight of 8000 x 8000 pixels", [] { return OneControl("TBoardHighlight", "Width = 8000\nHeight = 8000"); },
+       "line 5, column 16: invalid value 8000 for property Height: C would be 8000 x 8000 pixels, more than the 16777216 "
+       "(4096 x 4096) that one control may cover"},
+      {"a highlight of 40000 x 40000 pixels", [] { return OneControl("TBoardHighlight", "Width = 40000\nHeight = 40000"); },
+       "line 4, column 15: invalid value 40000 for property Width: a size of at most 16384 pixels expected"},
+      {"a highlight as high as the limit", [] { return OneControl("TBoardHighlight", "Width = 2\nHeight = 16384"); }, nullptr,
+       [](TMainForm& form) { EXPECT_EQ(qobject_cast<TControl*>(form.FindComponent(QStringLiteral("C")))->Height(), 16384); }},
+      {"a panel of the largest area", [] { return OneControl("TPanel", "Width = 4096\nHeight = 4096"); }, nullptr,
+       [](TMainForm& form) { EXPECT_EQ(qobject_cast<TControl*>(form.FindComponent(QStringLiteral("C")))->Width(), 4096); }},
+      {"a panel one row past the largest area", [] { return OneControl("TPanel", "Width = 4096\nHeight = 4097"); },
+       "line 4, column 14: invalid value 4097 for property Height: C would be 4096 x 4097 pixels"},
+      {"a panel wider than the limit", [] { return OneControl("TPanel", "Height = 1\nWidth = 16385"); },
+       "line 4, column 13: invalid value 16385 for property Width: a size of at most 16384 pixels expected"},
+      {"a panel placed past the limit", [] { return OneControl("TPanel", "Left = -16384\nTop = 16385"); },
+       "line 4, column 11: invalid value 16385 for property Top: a place from -16384 to 16384 pixels expected"},
+      {"a menu's designer place past the limit", [] { return OneControl("TMainMenu", "Left = -40000"); },
+       "line 3, column 12: invalid value -40000 for property Left: a place from -16384 to 16384 pixels expected"},
+      {"a window whose inside is past the limit", [] { return QByteArray("object MainForm: TMainForm\n  ClientHeight = 16385\nend\n"); },
+       "line 2, column 18: invalid value 16385 for property ClientHeight: a size of at most 16384 pixels expected"},
       {"handlers without their components",
        [] { return QByteArray("object MainForm: TMainForm\n  OnCreate = PullRadioClick\n  OnClick = PullJumperClick\nend\n"); },
        nullptr,

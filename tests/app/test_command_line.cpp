@@ -62,6 +62,10 @@ TEST(CommandLine, ArgumentsAreReadAsAUserMeansThem) {
       {{"-platform", "offscreen", "--help"}, skip, "help"},
       {{"-display", ":7", "--description", "d.form", "--platform", "xcb", "-style=fusion", "-reverse"}, skip,
        "run description=d.form"},
+      // An option written -name=value is one argument: what follows it is read as usual.
+      {{"-style=fusion", "--help"}, skip, "help"},
+      {{"-style=fusion", "--description", "my.form"}, skip, "run description=my.form"},
+      {{"--display=:7", "--version"}, skip, "version"},
       {{"-qwindowtitle", "--version"}, skip, "run"},
       {{"-display", ":7", "--bogus"}, skip, "bad usage error=unknown option '--bogus'"},
       {{"-platform"}, skip, "run"},
@@ -112,4 +116,7 @@ TEST(CommandLine, TheDescriptionFileIsTheBuiltInOneOrTheGivenPathNeverAResource)
   EXPECT_EQ(DescriptionFile(line), QStringLiteral("/tmp/b/My.form"));
   line.description = QStringLiteral(":/assets/TMAINFORM");
   EXPECT_EQ(DescriptionFile(line), QStringLiteral("./:/assets/TMAINFORM"));
+  // A user's file whose name starts with ':' is that file, not a built-in resource.
+  line.description = QStringLiteral(":board.form");
+  EXPECT_EQ(DescriptionFile(line), QStringLiteral("./:board.form"));
 }

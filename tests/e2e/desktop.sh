@@ -123,6 +123,8 @@ done
 e2e_log "help window outer ${hw}x$hh at $hx,$hy; main window outer ${mw}x$mh at $mx,$my; centres apart by $((dx / 2)),$((dy / 2))"
 ((${dx#-} <= 4 && ${dy#-} <= 4)) ||
   check_failed "the help window's frame (${hw}x$hh at $hx,$hy) is not centred on the main window's frame (${mw}x$mh at $mx,$my) within 2 px: its centre is $((dx / 2)),$((dy / 2)) px away"
+# Only a real window manager can show the transient-for marking: the offscreen platform of the
+# component tests has no WM_TRANSIENT_FOR, so these two checks are the only ones that guard it.
 owner=$(e2e_transient_for "$HELP_WID")
 [[ $owner == "$(main_id)" ]] ||
   check_failed "the help window is transient for $owner, expected the main window $(main_id)"
@@ -161,6 +163,8 @@ xdotool mousemove $((px + pw - 64 + 29)) $((py + ph - 44 + 12)) click 1 sleep 0.
 wait_unmapped "$POPUP" "a click on the tour popup's Done"
 
 # --- shown again: active, its ring with the white core --------------------------------------
+# Only a real window manager can show the re-activation of a popup shown again: the offscreen
+# platform of the component tests activates every window it shows, whatever the program asks.
 point "$RING_X" "$RING_Y"
 wait_mapped "$POPUP" "the pointer on the ring after the tour"
 e2e_wait_active "$POPUP" 3 ||

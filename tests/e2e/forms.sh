@@ -144,7 +144,9 @@ e2e_log "Sizer stops at its 300x200 minimum and grows; Dialog keeps 260x180"
 
 # --- 4. raise and activate ------------------------------------------------------------------
 # The other forms are transient for the main form, so they stay above it; Show on a visible form
-# brings it in front of the others and makes it the active window.
+# brings it in front of the others and makes it the active window. Only a real window manager
+# can show this (the offscreen platform activates every window it shows). These steps still
+# pass with the transient-for marking removed: the marking itself is checked in desktop.sh.
 xgeo Main
 main_id=$XID
 send show Main

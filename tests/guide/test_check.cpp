@@ -6,12 +6,31 @@
 #include "TestSupport.h"
 #include "app/DescriptionCases.h"
 
+#include "Application.h"
+#include "Controls.h"
+
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 
 #include <gtest/gtest.h>
+
+// A control whose every paint raises the same message box, and asks for the next paint.
+class TBoxOnPaint : public TGraphicControl {
+  Q_OBJECT
+ public:
+  using TGraphicControl::TGraphicControl;
+  static inline int raised = 0;
+
+ protected:
+  void Paint() override {
+    ++raised;
+    Application->MessageBox(QStringLiteral("the same fault again"), QStringLiteral("Fault"), MB_OK);
+    Invalidate();
+  }
+};
 
 namespace {
 
@@ -130,6 +149,9 @@ std::vector<Problem> Problems() {
        "object USBHighlight", 0, "USBHighlight reaches outside the photograph (600 x 549 pixels): its ring spans x -3 to 103", true},
       {"outside at the bottom", {{"Top = 200\n      Width = 109\n      Height = 81", "Top = 470\n      Width = 109\n      Height = 81"}},
        "object USBHighlight", 0, "y 471 to 549", true},
+      {"outside at the right", {{"      Left = 0\n      Top = 109", "      Left = 501\n      Top = 109"}},
+       "object LedHighlight", 0, "LedHighlight reaches outside the photograph (600 x 549 pixels): its ring spans x 502 to 600",
+       true},
       {"without a title", {{"Title = '&LED Light'", "Title = '&'"}}, "Title = '&'", 0, "LedHighlight has no title", true},
       {"without a category menu", {{"    Menu = MainMenu1\n    Picture", "    Picture"}}, "object USBHighlight", 0,
        "USBHighlight is in no category menu: its board image BoardImage1 names no main menu", true},
@@ -149,6 +171,10 @@ std::vector<Problem> Problems() {
       {"rings of two items overlapping", {{"Top = 109", "Top = 190"}}, "object LedHighlight", 0,
        "the ring of LedHighlight ('LED Light') overlaps the ring of USBHighlight ('USB Connector'), another item, at x 0 to 100, "
        "y 200 to 215",
+       true},
+      {"rings of two items one row into each other", {{"Top = 109", "Top = 175"}}, "object LedHighlight", 0,
+       "the ring of LedHighlight ('LED Light') overlaps the ring of USBHighlight ('USB Connector'), another item, at x 0 to 100, "
+       "y 200 to 200",
        true},
       {"popup moved onto its ring", {{"    Left = -128\n    Top = 320", "    Left = -400\n    Top = 200"}}, "Left = -400", 0,
        "on a 1024 x 768 screen the popup of USBHighlight", true},
@@ -246,15 +272,56 @@ TEST_F(GuideCheck, EachProblemIsReportedAtItsPlaceWithItsStatus) {
   }
 }
 
+// The small description, and variants of it just inside each rule's edge.
 TEST_F(GuideCheck, CleanDescriptionsPassWithOnlyTheSummary) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<QString, QString>> edits;
+  } cases[] = {
+      {"as it is", {}},
+      {"a ring on the photograph's last row", {{"Top = 109", "Top = 524"}}},
+      {"a ring on the photograph's last column", {{"      Left = 0\n      Top = 109", "      Left = 500\n      Top = 109"}}},
+      {"rings of two items sharing an edge", {{"Top = 109", "Top = 174"}}},
+      {"the jumper's controls, a handler written in lower case",
+       {{kMenu, QString::fromLatin1(kJumperPanel)},
+        {"      Top = 88\n      Width = 121\n      Height = 17\n      OnClick = PullRadioClick\n",
+         "      Top = 88\n      Width = 121\n      Height = 17\n      OnClick = pullradioclick\n"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AssetCopy small;
+    QString text = QString::fromLatin1(kSmall);
+    for (const auto& [find, replace] : c.edits) {
+      ASSERT_TRUE(text.contains(find)) << find.toStdString();
+      text.replace(find, replace);
+    }
+    small.WriteDescription(text);
+    const Result r = Check({QStringLiteral("--strict"), small.DescriptionPath()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.toStdString(), "1 description checked: 0 errors, 0 warnings\n");
+    EXPECT_TRUE(r.err.isEmpty());
+    // The check leaves the screen as it found it.
+    EXPECT_TRUE(AssumedScreenSize().isEmpty());
+  }
+}
+
+// A box raised while the main window is built or painted is answered and reported, each text
+// once however often it comes.
+TEST_F(GuideCheck, AMessageBoxIsReportedOncePerText) {
+  RegisterClass<TBoxOnPaint>();
   AssetCopy small;
-  small.WriteDescription(QString::fromLatin1(kSmall));
-  const Result r = Check({QStringLiteral("--strict"), small.DescriptionPath()});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out.toStdString(), "1 description checked: 0 errors, 0 warnings\n");
-  EXPECT_TRUE(r.err.isEmpty());
-  // The check leaves the screen as it found it.
-  EXPECT_TRUE(AssumedScreenSize().isEmpty());
+  QString text = QString::fromLatin1(kSmall);
+  text.replace(kMenu, QStringLiteral("  object Boxer: TBoxOnPaint\n    Left = 8\n    Top = 8\n    Width = 20\n    Height = 20\n  end\n") + kMenu);
+  small.WriteDescription(text);
+  TBoxOnPaint::raised = 0;
+  const Result r = Check({small.DescriptionPath()});
+  ASSERT_GT(TBoxOnPaint::raised, 1) << "the control was painted more than once";
+  const QString report = QStringLiteral("%1:%2: error: the main window reports: the same fault again\n")
+                             .arg(small.DescriptionPath(), PlaceOf(text, QStringLiteral("object MainForm"), 0));
+  EXPECT_EQ(r.out.count(QLatin1String("the main window reports")), 1) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(report)) << r.out.toStdString();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(boxes->Boxes().empty()) << "the check answers its own message boxes";
 }
 
 // The real description has no error. Its pull-up text runs to about nine lines in a box that
@@ -286,6 +353,16 @@ TEST_F(GuideCheck, FilesThatCannotBeReadAndWrongArgumentsEndWithStatusTwo) {
   EXPECT_TRUE(r.out.endsWith(QLatin1String("3 descriptions checked: 0 errors, 1 warning, 2 unreadable\n")))
       << r.out.toStdString();
 
+  // A file that cannot be read decides the status over one with errors, in either order.
+  AssetCopy damaged;
+  damaged.WriteDescription(QString::fromLatin1(kSmall).replace(QStringLiteral("Width = 109"), QStringLiteral("Width == 109")));
+  for (const QStringList& files : {QStringList{missing, damaged.DescriptionPath()}, QStringList{damaged.DescriptionPath(), missing}}) {
+    const Result both = Check(files);
+    EXPECT_EQ(both.status, 2) << both.out.toStdString();
+    EXPECT_TRUE(both.out.endsWith(QLatin1String("2 descriptions checked: 1 error, 0 warnings, 1 unreadable\n")))
+        << both.out.toStdString();
+  }
+
   for (const QStringList& args : {QStringList{}, QStringList{QStringLiteral("--strict")},
                                   QStringList{QStringLiteral("--fix"), assets.DescriptionPath()}}) {
     const Result bad = Check(args);
@@ -299,7 +376,7 @@ TEST_F(GuideCheck, FilesThatCannotBeReadAndWrongArgumentsEndWithStatusTwo) {
 // no crash, no hang, no message box left waiting.
 TEST_F(GuideCheck, DamagedAndHostileDescriptionsEndWithAClearReport) {
   auto expectReport = [](const std::string& name, const QString& path, bool mustFail) {
-    const Result r = Check({path});
+    Result r = Check({path});
     EXPECT_NE(r.status, 2) << name;
     if (mustFail) {
       EXPECT_EQ(r.status, 1) << name << "\n" << r.out.left(500).toStdString();
@@ -310,6 +387,7 @@ TEST_F(GuideCheck, DamagedAndHostileDescriptionsEndWithAClearReport) {
           << name << ": " << line.left(300).toStdString();
       EXPECT_LT(line.size(), 1000) << name;
     }
+    return r;
   };
   for (const description_cases::Fault& d : description_cases::Faults()) {
     AssetCopy assets;
@@ -327,7 +405,19 @@ TEST_F(GuideCheck, DamagedAndHostileDescriptionsEndWithAClearReport) {
       ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << h.name;
       file.write(h.text());
     }
-    expectReport(h.name, assets.DescriptionPath(), false);
+    const Result r = expectReport(h.name, assets.DescriptionPath(), false);
+    // The reader's refusal at its place: "line L, column C: MESSAGE" as PATH:L:C: error: MESSAGE.
+    if (h.error) {
+      static const QRegularExpression placed(QStringLiteral("^line (\\d+), column (\\d+): (.*)$"));
+      const QRegularExpressionMatch m = placed.match(QString::fromUtf8(h.error));
+      ASSERT_TRUE(m.hasMatch()) << h.name;
+      const QString report = QStringLiteral("%1:%2:%3: error: %4")
+                                 .arg(assets.DescriptionPath(), m.captured(1), m.captured(2), m.captured(3));
+      EXPECT_TRUE(r.out.startsWith(report)) << h.name << "\n  expected: " << report.toStdString()
+                                             << "\n  got: " << r.out.left(500).toStdString();
+    }
   }
   EXPECT_TRUE(boxes->Boxes().empty()) << "the check answers its own message boxes";
 }
+
+#include "test_check.moc"

@@ -180,24 +180,62 @@ TEST(Preview, TheRealDescriptionOnTwoScreens) {
   }
 }
 
-// Everything the description says reaches the page as text, never as markup.
+// Everything the description says reaches the page as text, never as markup; so does the
+// path of the description, here in a folder named like markup.
 TEST(Preview, TheContactSheetEscapesTheDescriptionsText) {
   AssetCopy assets;
   QString text = assets.ReadDescription();
   text.replace(QStringLiteral("'&USB Connector'"), QStringLiteral("'<b>USB</b> & \"Co\"'"));
   text.replace(QStringLiteral("('The LED indicates power and activity.')"),
                QStringLiteral("('<script>alert(1)</script>' '&amp; <img src=x>')"));
+  QTemporaryDir scratch;
+  const QString folder = scratch.filePath(QStringLiteral("R&D <x>"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString description = folder + QStringLiteral("/MainForm.form");
+  {
+    QFile file(description);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+  }
+  ASSERT_TRUE(QFile::copy(assets.PhotoPath(), folder + QStringLiteral("/board.jpg")));
+  QTemporaryDir out;
+  const PreviewRun run = Preview({description, QStringLiteral("-o"), out.path()});
+  ASSERT_EQ(run.status, 0) << run.err.toStdString();
+  const QString html = ReadText(QDir(out.path()).filePath(QStringLiteral("index.html")));
+  for (const char* raw : {"<b>USB", "<script>", "<img src=x>", "\"Co\"", "R&D <x>"}) {
+    EXPECT_FALSE(html.contains(QLatin1String(raw))) << raw;
+  }
+  for (const char* escaped : {"&lt;b&gt;USB&lt;/b&gt; &amp; &quot;Co&quot;", "&lt;script&gt;alert(1)&lt;/script&gt;",
+                              "&amp;amp; &lt;img src=x&gt;", "R&amp;D &lt;x&gt;/MainForm.form</h1>"}) {
+    EXPECT_TRUE(html.contains(QLatin1String(escaped))) << escaped;
+  }
+}
+
+// Rings are one item when they share parent, title and kind: the same title in another kind,
+// or on another parent, is an item of its own.
+TEST(Preview, AnItemIsTheRingsOfOneParentTitleAndKind) {
+  AssetCopy assets;
+  QString text = assets.ReadDescription();
+  const auto change = [&text](const char* from, const char* to) {
+    ASSERT_TRUE(text.contains(QLatin1String(from))) << from;
+    text.replace(QLatin1String(from), QLatin1String(to));
+  };
+  change("      Top = 491\n      Width = 441\n      Height = 57\n      HighlightType = htOptions\n      RadioPanel = DataPanel\n",
+         "      Top = 491\n      Width = 441\n      Height = 57\n      HighlightType = htSettings\n");
+  change("  object PullPanel: TRadioPanel\n",
+         "  object Loose: TBoardHighlight\n    Left = 5\n    Top = 5\n    HighlightType = htOptions\n"
+         "    Title = '&USB Connector'\n  end\n  object PullPanel: TRadioPanel\n");
   assets.WriteDescription(text);
   QTemporaryDir out;
   const PreviewRun run = Preview({assets.DescriptionPath(), QStringLiteral("-o"), out.path()});
   ASSERT_EQ(run.status, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(QLatin1String("preview: 6/6 USB Connector\n"))) << run.err.toStdString();
   const QString html = ReadText(QDir(out.path()).filePath(QStringLiteral("index.html")));
-  for (const char* raw : {"<b>USB", "<script>", "<img src=x>", "\"Co\""}) {
-    EXPECT_FALSE(html.contains(QLatin1String(raw))) << raw;
-  }
-  for (const char* escaped : {"&lt;b&gt;USB&lt;/b&gt; &amp; &quot;Co&quot;", "&lt;script&gt;alert(1)&lt;/script&gt;",
-                              "&amp;amp; &lt;img src=x&gt;"}) {
-    EXPECT_TRUE(html.contains(QLatin1String(escaped))) << escaped;
+  for (const char* item : {"<h2>2. USB Connector</h2>\n<p>Kind: information (blue ring); rings: 1;",
+                           "<h2>3. Digital Connector</h2>\n<p>Kind: information (blue ring); rings: 2;",
+                           "<h2>4. Digital Connector</h2>\n<p>Kind: setting (yellow ring); rings: 1;",
+                           "<h2>6. USB Connector</h2>\n<p>Kind: information (blue ring); rings: 1;"}) {
+    EXPECT_TRUE(html.contains(QLatin1String(item))) << item;
   }
 }
 
@@ -264,6 +302,10 @@ TEST(Preview, ArgumentsAndFailuresEachEndWithTheirStatusAndMessage) {
   const QString blocked = scratch.filePath(QStringLiteral("blocked"));
   ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/item-2-popup.png")));
   const QString missing = scratch.filePath(QStringLiteral("missing.form"));
+  // A contact sheet that cannot be written: its writes fail only when flushed.
+  const QString full = scratch.filePath(QStringLiteral("full"));
+  ASSERT_TRUE(QDir().mkpath(full));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), full + QStringLiteral("/index.html")));
 
   struct Case {
     const char* name;
@@ -282,6 +324,8 @@ TEST(Preview, ArgumentsAndFailuresEachEndWithTheirStatusAndMessage) {
       {"screen of no width", {desc, QStringLiteral("-o"), dir, QStringLiteral("--screen=0x768")}, 2, QStringLiteral("not '0x768'")},
       {"screen too large", {desc, QStringLiteral("-o"), dir, QStringLiteral("--screen"), QStringLiteral("99999x768")}, 2,
        QStringLiteral("not '99999x768'")},
+      {"screen too tall", {desc, QStringLiteral("-o"), dir, QStringLiteral("--screen"), QStringLiteral("1024x99999")}, 2,
+       QStringLiteral("not '1024x99999'")},
       {"screen negative", {desc, QStringLiteral("-o"), dir, QStringLiteral("--screen"), QStringLiteral("-1024x768")}, 2,
        QStringLiteral("not '-1024x768'")},
       {"no such description", {missing, QStringLiteral("-o"), dir}, 1,
@@ -290,6 +334,8 @@ TEST(Preview, ArgumentsAndFailuresEachEndWithTheirStatusAndMessage) {
        QStringLiteral("cannot create the folder ") + plainFile},
       {"a picture cannot be written", {desc, QStringLiteral("-o"), blocked}, 1,
        QStringLiteral("cannot write ") + blocked + QStringLiteral("/item-2-popup.png")},
+      {"the contact sheet cannot be written", {desc, QStringLiteral("-o"), full}, 1,
+       QStringLiteral("cannot write ") + full + QStringLiteral("/index.html: ")},
   };
   for (const Case& c : cases) {
     const PreviewRun run = Preview(c.args);
@@ -298,6 +344,7 @@ TEST(Preview, ArgumentsAndFailuresEachEndWithTheirStatusAndMessage) {
     if (c.status == 2) {
       EXPECT_TRUE(run.err.contains(QStringLiteral("Usage: qx8840-guide preview"))) << c.name;
     }
+    EXPECT_TRUE(run.out.isEmpty()) << c.name << ": a failed run says it wrote\n  " << run.out.toStdString();
   }
   EXPECT_FALSE(QFileInfo::exists(blocked + QStringLiteral("/index.html"))) << "a failed run wrote its contact sheet";
   EXPECT_FALSE(QFileInfo::exists(dir)) << "a refused run made the output folder";

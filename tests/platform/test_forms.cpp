@@ -403,8 +403,15 @@ TEST(FormFrame, AFrameMeasuredMidChangeCountsAsNoneYet) {
       {"a title bar at twice the scale", {8, 160, 8, 8}, true},
       {"no frame", {0, 0, 0, 0}, true},
       {"openbox's frame with the popup's old inside counted on the right and bottom", {1, 20, 194, 126}, false},
+      {"every side at its bound", {100, 160, 100, 100}, true},
       {"a side below zero", {1, 20, -1, 5}, false},
+      {"a left side below zero", {-1, 20, 1, 5}, false},
+      {"a title bar below zero", {1, -1, 1, 5}, false},
+      {"a bottom below zero", {1, 20, 1, -1}, false},
       {"a title bar taller than any", {1, 161, 1, 5}, false},
+      // Each side against its own bound: the title bar's would let these through.
+      {"a left side as wide as a title bar", {101, 20, 1, 5}, false},
+      {"a right side as wide as a title bar", {1, 20, 101, 5}, false},
       {"a bottom as wide as a title bar", {1, 20, 1, 101}, false},
   };
   for (const Case& c : cases) {

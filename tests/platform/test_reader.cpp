@@ -156,11 +156,24 @@ TEST(Reader, DataFilesAreOnlyPlainFilesOfBoundedSize) {
          return file.open(QIODevice::WriteOnly) && file.resize(MaxDataFileSize + 1);
        },
        "the data file 'board.jpg' is larger than the limit of 64 MiB"},
+      // The photograph padded after its end to exactly the limit: read, and decoded as it is.
+      {"a photograph of exactly the limit",
+       [](const QString& path) {
+         QFile file(path);
+         return QFile::copy(QStringLiteral(":/assets/board.jpg"), path) &&
+                file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) && file.open(QIODevice::ReadWrite) &&
+                file.resize(MaxDataFileSize);
+       },
+       nullptr},
   };
   for (const auto& c : cases) {
     QTemporaryDir dir;
     ASSERT_TRUE(c.make(dir.filePath(QStringLiteral("board.jpg")))) << c.name;
     const std::string error = ReadError(text, dir.path());
+    if (!c.expected) {
+      EXPECT_EQ(error, "no error") << c.name;
+      continue;
+    }
     EXPECT_NE(error.find(std::string("fixture.form, line 3, column 15: ") + c.expected), std::string::npos)
         << c.name << "\n  got: " << error;
   }
