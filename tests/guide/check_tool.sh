@@ -71,6 +71,9 @@ expect "a FIFO beside the photograph" 0 '^1 description checked: 0 errors, 1 war
 expect "a damaged description through a pipe" 1 "^-:$line:7: error: highlight USBHighlight has no title" -- \
   bash -c 'cd "$1" && cat "$3" | "$2" check -' _ "$work" "$tool" "$work/damaged/MainForm.form"
 
+expect "a preview from standard input" 0 '^preview: [0-9]+ pictures and index.html written to preview$' -- \
+  bash -c 'cd "$1" && cat MainForm.form | "$2" preview - -o preview 2>/dev/null' _ "$work" "$tool"
+
 # Output that cannot be written is no success.
 expect "report to a full disk" 1 '^qx8840-guide: write error: No space left on device$' -- \
   bash -c '"$1" check "$2" >/dev/full' _ "$tool" "$work/MainForm.form"
