@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <array>
 #include <string_view>
 
@@ -95,27 +97,42 @@ QString UsageText(const QString& program) {
              "\n"
              "  --description FILE  show the board described in FILE instead of the built-in\n"
              "                      description; the photograph it names is read from FILE's folder\n"
+             "                      (FILE - is standard input: the photograph then from the current\n"
+             "                      folder)\n"
              "  -h, --help          show this help and end\n"
              "  --version           show the version and end\n"
              "\n"
              "Qt's own options (-platform NAME, -display DISPLAY, -style NAME ...) are taken too.\n"
-             "Exit status: 0 after a normal end, 1 when the description cannot be read,\n"
-             "2 when the command line is wrong.\n")
+             "Exit status: 0 after a normal end; 1 when the description cannot be read, no display\n"
+             "can be opened or this text cannot be written; 2 when the command line is wrong.\n")
       .arg(program);
 }
+
+namespace {
+// The answer written to out: 0, or 1 with the fault on err when it could not be written all
+// (a full disk, a closed pipe), as nothing may report success on lost output.
+int Written(std::FILE* out, const QString& text, const QString& program, std::FILE* err) {
+  const QByteArray bytes = text.toLocal8Bit();
+  errno = 0;
+  const bool ok = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), out) ==
+                      static_cast<size_t>(bytes.size()) &&
+                  std::fflush(out) == 0 && !std::ferror(out);
+  if (ok) return 0;
+  const int error = errno;
+  std::fprintf(err, "%s: write error: %s\n", qPrintable(program), error ? std::strerror(error) : "output lost");
+  std::fflush(err);
+  return 1;
+}
+}  // namespace
 
 int AnswerCommandLine(const TCommandLine& line, const QString& program, std::FILE* out, std::FILE* err) {
   switch (line.action) {
     case TCommandLine::Run:
       return -1;
     case TCommandLine::Help:
-      std::fputs(qPrintable(UsageText(program)), out);
-      std::fflush(out);
-      return 0;
+      return Written(out, UsageText(program), program, err);
     case TCommandLine::Version:
-      std::fprintf(out, "%s %s\n", qPrintable(program), SETUP_VERSION);
-      std::fflush(out);
-      return 0;
+      return Written(out, QStringLiteral("%1 %2\n").arg(program, QLatin1String(SETUP_VERSION)), program, err);
     case TCommandLine::BadUsage:
       break;
   }

@@ -32,7 +32,8 @@ QString ProgramName(const QString& argv0);
 QString UsageText(const QString& program);
 
 // Answers everything but Run: help or version on out (status 0), or the fault and a hint on
-// err (status 2). Returns -1 for Run, having written nothing.
+// err (status 2); status 1 when out cannot take the answer (said on err). Returns -1 for Run,
+// having written nothing.
 int AnswerCommandLine(const TCommandLine& line, const QString& program, std::FILE* out, std::FILE* err);
 
 // The file the description is to be read from: the built-in one when none was given. A given

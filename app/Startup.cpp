@@ -40,13 +40,44 @@ void StartAhead(const QString& descriptionPath) {
   // the early decode is simply not taken up.
   // A description from the user's own folder may have anything there under that name: only a
   // plain file of a photograph's size is read ahead; the reader reports whatever else it is.
-  const QFileInfo photo(QFileInfo(descriptionPath).absolutePath() + QStringLiteral("/board.jpg"));
+  const QFileInfo photo(DescriptionBaseDir(descriptionPath) + QStringLiteral("/board.jpg"));
   if (!photo.isFile() || photo.size() > MaxDataFileSize) return;
   QFile file(photo.filePath());
   if (file.open(QIODevice::ReadOnly)) DecodeJpegAhead(file.readAll());
 }
 
-int RunSettings(const QString& descriptionPath) {
+TStartDescription ReadStartDescription(const QString& path) {
+  TStartDescription description;
+  description.path = path;
+  try {
+    description.source = ReadDescriptionSource(path);
+  } catch (...) {
+    description.fault = ExceptionMessage(std::current_exception());
+  }
+  return description;
+}
+
+void ReportDescriptionFault(const QString& program, const QString& fault) {
+  std::fprintf(stderr, "%s: the board description cannot be read: %s\n", qPrintable(program), qPrintable(fault));
+  std::fflush(stderr);
+}
+
+int ShowDescriptionFault(const QString& fault, TFaultBox box) {
+  if (box == TFaultBox::Show) {
+    TApplication application;
+    application.SetTitle(QStringLiteral("Setup"));
+    application.Initialize();
+    application.MessageBox(QStringLiteral("The board description cannot be read.\n\n%1").arg(fault),
+                           QStringLiteral("Setup"), MB_OK | MB_ICONSTOP);
+  }
+  return 1;
+}
+
+int RunSettings(const TStartDescription& description, TFaultBox box) {
+  if (!description.fault.isEmpty()) {
+    ReportDescriptionFault(RunningProgramName(), description.fault);
+    return ShowDescriptionFault(description.fault, box);
+  }
   WaitForFontConfiguration();
   TApplication application;
   application.SetTitle(QStringLiteral("Setup"));
@@ -55,20 +86,19 @@ int RunSettings(const QString& descriptionPath) {
   InstallBoardAccessibility();
   LoadWindowIcon();
   try {
-    application.CreateForm<TMainForm>(descriptionPath);
+    application.CreateForm<TMainForm>(description.source);
   } catch (...) {
-    const QString message = ExceptionMessage(std::current_exception());
-    // A description the user gave is named as given; the built-in one has no name of use to them.
-    const QString named = descriptionPath == TMainForm::DescriptionPath
-                              ? QString()
-                              : QStringLiteral(" '%1'").arg(descriptionPath);
-    std::fprintf(stderr, "%s: the board description%s cannot be read: %s\n", qPrintable(RunningProgramName()),
-                 qPrintable(named), qPrintable(message));
-    std::fflush(stderr);
-    application.MessageBox(QStringLiteral("The board description%1 cannot be read.\n\n%2").arg(named, message),
-                           QStringLiteral("Setup"), MB_OK | MB_ICONSTOP);
+    // The reader's fault names the description (by the path the user gave) and the place.
+    const QString fault = ExceptionMessage(std::current_exception());
+    ReportDescriptionFault(RunningProgramName(), fault);
+    if (box == TFaultBox::Show) {
+      application.MessageBox(QStringLiteral("The board description cannot be read.\n\n%1").arg(fault),
+                             QStringLiteral("Setup"), MB_OK | MB_ICONSTOP);
+    }
     return 1;
   }
   application.Run();
   return 0;
 }
+
+int RunSettings(const QString& descriptionPath) { return RunSettings(ReadStartDescription(descriptionPath)); }

@@ -4,6 +4,8 @@ TMainForm::TMainForm(TComponent* AOwner, const QString& descriptionPath) : TForm
   ReadDescription(descriptionPath);
 }
 
+TMainForm::TMainForm(TComponent* AOwner, const TDescriptionSource& source) : TForm(AOwner) { ReadDescription(source); }
+
 void TMainForm::FormCreate(TObject*) {
   if (!SetSup || !Application) return;
   TSetupSupporter* supporter = SetSup;

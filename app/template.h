@@ -4,6 +4,7 @@
 
 #include "Forms.h"
 #include "Menus.h"
+#include "Reader.h"
 #include "SetupCtrls.h"
 #include "StdCtrls.h"
 
@@ -40,6 +41,8 @@ class TMainForm : public TForm {
 
   // Builds the window from the description at path; throws EReadError when it is damaged.
   explicit TMainForm(TComponent* AOwner, const QString& descriptionPath = DescriptionPath);
+  // The same from a description read before.
+  TMainForm(TComponent* AOwner, const TDescriptionSource& source);
 
   TBoardImage* BoardImage1 = nullptr;
   TBoardHighlight* PullHighlight = nullptr;

@@ -4,6 +4,7 @@
 #include "Jpeg.h"
 #include "Memo.h"
 #include "PopupForm.h"
+#include "RadioPanel.h"
 #include "Reader.h"
 #include "SetupCtrls.h"
 #include "template.h"
@@ -92,31 +93,24 @@ class DescriptionCheck {
  public:
   DescriptionCheck(QString path) : FPath(std::move(path)) {}
 
-  // Returns false when the file cannot be read at all; reason says why.
+  // Returns false when the file cannot be read at all; reason says why. The text is read
+  // once (a pipe, a FIFO or standard input as "-" too) and everything works on that.
   bool Run(QString& reason) {
-    const QFileInfo info(FPath);
-    if (!info.exists()) {
-      reason = QStringLiteral("no such file");
-      return false;
-    }
-    if (info.isDir()) {
-      reason = QStringLiteral("a folder, not a file");
-      return false;
-    }
-    {
-      QFile file(FPath);
-      if (!file.open(QIODevice::ReadOnly)) {
-        reason = file.errorString();
-        return false;
-      }
-    }
+    QByteArray bytes;
+    if (!ReadDescriptionBytes(FPath, bytes, reason)) return false;
+    TDescriptionSource source;
+    source.name = DescriptionSourceName(FPath);
+    source.baseDir = DescriptionBaseDir(FPath);
+    FSourceName = source.name;
     try {
-      FPlaces = ReadDescriptionPlaces(FPath);
+      source.text = DecodeDescription(bytes, source.name);
+      bytes.clear();
+      FPlaces = ReadDescriptionPlaces(source);
     } catch (...) {
       ReaderFault(std::current_exception());
       return true;
     }
-    Load();
+    Load(source);
     return true;
   }
 
@@ -159,7 +153,7 @@ class DescriptionCheck {
     const QString message = ExceptionMessage(error);
     static const QRegularExpression placed(QStringLiteral("^(\\d+), column (\\d+): (.*)$"),
                                            QRegularExpression::DotMatchesEverythingOption);
-    const QString prefix = QFileInfo(FPath).fileName() + QStringLiteral(", line ");
+    const QString prefix = FSourceName + QStringLiteral(", line ");
     const QRegularExpressionMatch m =
         message.startsWith(prefix) ? placed.match(message.mid(prefix.size())) : QRegularExpressionMatch();
     if (m.hasMatch()) {
@@ -179,7 +173,7 @@ class DescriptionCheck {
     return it->place;
   }
 
-  void Load() {
+  void Load(const TDescriptionSource& source) {
     // The main window's handlers may report through a message box: here it is answered at
     // once (no, cancel, OK) and reported. Its idle work, which OnCreate hands the application,
     // is not taken up; the screen goes back to its own size.
@@ -205,7 +199,7 @@ class DescriptionCheck {
               }),
               Application->OnIdle()};
     try {
-      std::unique_ptr<TMainForm> form = std::make_unique<TMainForm>(nullptr, FPath);
+      std::unique_ptr<TMainForm> form = std::make_unique<TMainForm>(nullptr, source);
       form->AfterConstruction();  // OnCreate, as the program runs it
       Application->SetOnIdle(restore.idle);
       try {
@@ -261,22 +255,30 @@ class DescriptionCheck {
     if (!qobject_cast<TJPEGImage*>(graphic)) {
       Error(at, QStringLiteral("the photograph of %1 is a %2, not a JPEG picture").arg(board->Name(), QLatin1String(graphic->metaObject()->className())));
     }
-    bool wOk = false;
-    bool hOk = false;
-    const int width = StoredValue(board, "width").toInt(&wOk);
-    const int height = StoredValue(board, "height").toInt(&hOk);
-    if ((wOk && width != graphic->Width()) || (hOk && height != graphic->Height())) {
+    const QSize declared = DeclaredSize(board);
+    if (declared != QSize(graphic->Width(), graphic->Height())) {
       Error(at, QStringLiteral("the photograph is %1 x %2 pixels, but board image %3 is %4 x %5: the highlights are placed in "
-                               "the board image's pixels")
+                               "the board image's pixels; give it a photograph of that size, or set its Width and Height "
+                               "to the photograph's and place the highlights anew")
                     .arg(graphic->Width())
                     .arg(graphic->Height())
                     .arg(board->Name())
-                    .arg(wOk ? width : board->Width())
-                    .arg(hOk ? height : board->Height()));
+                    .arg(declared.width())
+                    .arg(declared.height()));
     }
   }
 
   static TBoardImage* BoardOf(const TBoardHighlight* h) { return qobject_cast<TBoardImage*>(h->Parent()); }
+
+  // The board image's size as the description declares it (Width, Height), each side the
+  // photograph's where it is not stored.
+  QSize DeclaredSize(TBoardImage* board) const {
+    bool wOk = false;
+    bool hOk = false;
+    const int width = StoredValue(board, "width").toInt(&wOk);
+    const int height = StoredValue(board, "height").toInt(&hOk);
+    return {wOk ? width : board->Picture()->Width(), hOk ? height : board->Picture()->Height()};
+  }
 
   void CheckHighlight(TBoardHighlight* h) {
     TBoardImage* board = BoardOf(h);
@@ -291,8 +293,11 @@ class DescriptionCheck {
       Error(PlaceOf(h), QStringLiteral("highlight %1 is in no category menu: its board image %2 names no main menu (Menu)")
                             .arg(h->Name(), board->Name()));
     }
-    const int pw = board->Picture()->Width();
-    const int ph = board->Picture()->Height();
+    // In the board image's pixels as declared: a photograph of another size is one error of
+    // its own (CheckPhotograph), not a ring outside it for every highlight.
+    const QSize declared = DeclaredSize(board);
+    const int pw = declared.width();
+    const int ph = declared.height();
     if (pw <= 0 || ph <= 0) return;
     TRect ring = PaintedBox(h->Width(), h->Height());
     ring = {ring.Left + h->Left(), ring.Top + h->Top(), ring.Right + h->Left(), ring.Bottom + h->Top()};
@@ -492,40 +497,99 @@ class DescriptionCheck {
     if (!memo || !memo->Editor()) return;
     const QScrollBar* bar = memo->Editor()->verticalScrollBar();
     if (!bar || bar->maximum() <= 0) return;
-    const TComponent* at = h->RadioPanel() ? static_cast<TComponent*>(h->RadioPanel()) : h;
+    TRadioPanel* panel = h->RadioPanel();
+    const TComponent* at = panel ? static_cast<TComponent*>(panel) : h;
+    QString mend;
+    if (panel) {
+      // The box's height that shows the whole text, found by the program's own lay-out: the
+      // panel's MemoHeight grows the box by as many pixels.
+      const int shown = memo->Height();
+      const int needed = HeightShowingAll(memo, bar);
+      if (needed > shown) {
+        mend = QStringLiteral("; MemoHeight = %1 on %2 shows it whole (now %3)")
+                   .arg(panel->MemoHeight() + needed - shown)
+                   .arg(panel->Name())
+                   .arg(panel->MemoHeight());
+      }
+    }
     Warning(PlaceOf(at, "lines"), QStringLiteral("the text of %1's popup is longer than its box (%2 pixels high) shows: "
-                                                 "it can be read only by scrolling")
+                                                 "it can be read only by scrolling%3")
                                       .arg(h->Name())
-                                      .arg(memo->Height()));
+                                      .arg(memo->Height())
+                                      .arg(mend));
+  }
+
+  // The least height of memo at which its text needs no scroll bar, or 0 when even a very
+  // tall box needs one. The memo is given back its height.
+  static int HeightShowingAll(TMemo* memo, const QScrollBar* bar) {
+    const int shown = memo->Height();
+    const auto scrolls = [&](int height) {
+      memo->SetHeight(height);
+      QCoreApplication::sendPostedEvents();
+      return bar->maximum() > 0;
+    };
+    constexpr int kTallest = 4096;
+    int low = shown;  // scrolls
+    int high = kTallest;
+    if (scrolls(high)) high = 0;
+    while (high && high - low > 1) {
+      const int middle = low + (high - low) / 2;
+      (scrolls(middle) ? low : high) = middle;
+    }
+    memo->SetHeight(shown);
+    QCoreApplication::sendPostedEvents();
+    return high;
   }
 
   QString FPath;
+  QString FSourceName;  // as the reader names the text in its faults
   TDescriptionPlaces FPlaces;
   std::vector<Finding> FFindings;
 };
 
 }  // namespace
 
+QString CheckUsage() {
+  return QStringLiteral(
+      "Usage: qx8840-guide check [--strict] FILE...\n"
+      "Checks each board description FILE (- for standard input) with the program's own reader\n"
+      "and components, as on a %1 x %2 screen, and reports every problem on a line of its own as\n"
+      "FILE:LINE:COLUMN: error|warning: message, then a summary line.\n"
+      "\n"
+      "  --strict    fail on warnings too\n"
+      "  -h, --help  show this help and end\n"
+      "\n"
+      "Exit status: 0 no errors (warnings alone pass, but with --strict); 1 errors (or warnings\n"
+      "with --strict), or a report that could not be written; 2 a file that could not be read,\n"
+      "or wrong arguments.\n")
+      .arg(kSmallScreenWidth)
+      .arg(kSmallScreenHeight);
+}
+
 int RunCheck(const QStringList& args, QTextStream& out, QTextStream& err) {
   bool strict = false;
   QStringList files;
   bool options = true;
+  const auto usageFault = [&err](const QString& fault) {
+    err << "qx8840-guide check: " << fault << "\nTry 'qx8840-guide check --help' for more information.\n";
+    return 2;
+  };
   for (const QString& a : args) {
     if (options && a == QLatin1String("--")) {
       options = false;
+    } else if (options && (a == QLatin1String("--help") || a == QLatin1String("-h"))) {
+      out << CheckUsage();
+      return 0;
     } else if (options && a == QLatin1String("--strict")) {
       strict = true;
     } else if (options && a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-      err << "qx8840-guide check: unknown option '" << a << "'\n";
-      return 2;
+      return usageFault(QStringLiteral("unknown option '%1'").arg(a));
     } else {
       files << a;
     }
   }
-  if (files.isEmpty()) {
-    err << "qx8840-guide check: no description given\nUsage: qx8840-guide check [--strict] FILE...\n";
-    return 2;
-  }
+  if (files.isEmpty()) return usageFault(QStringLiteral("no description given"));
+  if (files.count(QStringLiteral("-")) > 1) return usageFault(QStringLiteral("standard input (-) given more than once"));
 
   // Laying windows out on the offscreen platform makes it say, for every popup, what it does
   // not support (raising, size hints): nothing the author needs to read.

@@ -13,3 +13,6 @@
 // warnings only, without --strict), 1 with any error (or any warning with --strict), 2 when a
 // file cannot be read at all or the arguments are wrong (2 over 1, when both happen).
 int RunCheck(const QStringList& args, QTextStream& out, QTextStream& err);
+
+// The command's --help: its options and exit statuses.
+QString CheckUsage();

@@ -25,9 +25,12 @@
 
 namespace {
 
-const char kUsage[] = "Usage: qx8840-guide preview FILE -o DIR [--screen WIDTHxHEIGHT]\n";
 // A screen side beyond this is no screen: each picture of the run is a screen's size.
 constexpr int kMaxScreenSide = 8192;
+// Below this the program's windows do not fit: its main window alone is 600 pixels of
+// photograph and a menu bar.
+constexpr int kMinScreenWidth = 640;
+constexpr int kMinScreenHeight = 480;
 
 // A failure that ends the run with status 1; its text names what failed.
 struct PreviewError {
@@ -38,6 +41,7 @@ struct Options {
   QString description;
   QString outputDir;
   QSize screen{1280, 1024};
+  bool help = false;
 };
 
 // Fills options from the command's arguments; returns an empty string or what is wrong.
@@ -51,6 +55,10 @@ QString ParseArguments(const QStringList& args, Options& options) {
       return {};
     };
     QString screen;
+    if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
+      options.help = true;
+      return {};
+    }
     if (arg == QLatin1String("-o") || arg == QLatin1String("--output")) {
       if (QString e = value(arg, options.outputDir); !e.isEmpty()) return e;
       haveOutput = true;
@@ -65,12 +73,17 @@ QString ParseArguments(const QStringList& args, Options& options) {
       }
       static const QRegularExpression size(QStringLiteral("^([0-9]{1,5})x([0-9]{1,5})$"));
       const QRegularExpressionMatch m = size.match(screen);
-      const int w = m.hasMatch() ? m.captured(1).toInt() : 0;
-      const int h = m.hasMatch() ? m.captured(2).toInt() : 0;
-      if (w < 1 || h < 1 || w > kMaxScreenSide || h > kMaxScreenSide) {
-        return QStringLiteral("--screen wants WIDTHxHEIGHT, each from 1 to %1 pixels, not '%2'")
-            .arg(kMaxScreenSide)
-            .arg(screen);
+      if (!m.hasMatch()) return QStringLiteral("--screen wants WIDTHxHEIGHT in pixels (such as 1024x768), not '%1'").arg(screen);
+      const int w = m.captured(1).toInt();
+      const int h = m.captured(2).toInt();
+      if (w < kMinScreenWidth || h < kMinScreenHeight) {
+        return QStringLiteral("--screen %1 is smaller than %2x%3, the smallest screen the program's windows fit on")
+            .arg(screen)
+            .arg(kMinScreenWidth)
+            .arg(kMinScreenHeight);
+      }
+      if (w > kMaxScreenSide || h > kMaxScreenSide) {
+        return QStringLiteral("--screen %1 is larger than %2x%2, the largest screen it draws").arg(screen).arg(kMaxScreenSide);
       }
       options.screen = QSize(w, h);
     } else if (arg == QLatin1String("--")) {
@@ -206,12 +219,14 @@ class RunScope {
   // The main window built from the description at path, as the program builds it. Throws
   // what the reader throws.
   TMainForm* BuildMainForm(const QString& path) {
+    // Read once: a pipe, a FIFO or standard input ("-") too.
+    const TDescriptionSource source = ReadDescriptionSource(path);
     TMainForm* form = nullptr;
     if (FOwnApplication) {
-      form = Application->CreateForm<TMainForm>(path);
+      form = Application->CreateForm<TMainForm>(source);
     } else {
       // Another application object runs (a test's): it keeps its own main form, if any.
-      auto owned = std::make_unique<TMainForm>(nullptr, path);
+      auto owned = std::make_unique<TMainForm>(nullptr, source);
       owned->AfterConstruction();
       form = owned.release();  // deleted by this scope
     }
@@ -284,11 +299,34 @@ QString HtmlPage(const QString& description, const QSize& screen, const QPoint& 
 
 }  // namespace
 
+QString PreviewUsage() {
+  return QStringLiteral(
+             "Usage: qx8840-guide preview FILE -o DIR [--screen WIDTHxHEIGHT]\n"
+             "Draws the main window of the board description FILE (- for standard input) and each\n"
+             "item lit with its popup, placed as the program places them on a screen of that size,\n"
+             "as PNG files in DIR with a contact sheet, index.html. Progress goes to standard error.\n"
+             "\n"
+             "  -o, --output DIR       the folder for the pictures, made when missing\n"
+             "  --screen WIDTHxHEIGHT  the screen's size in pixels, from %1x%2 to %3x%3\n"
+             "                         (default 1280x1024)\n"
+             "  -h, --help             show this help and end\n"
+             "\n"
+             "Exit status: 0 every picture written; 1 the description cannot be read, or a file or\n"
+             "the output cannot be written; 2 wrong arguments.\n")
+      .arg(kMinScreenWidth)
+      .arg(kMinScreenHeight)
+      .arg(kMaxScreenSide);
+}
+
 int RunPreview(const QStringList& args, QTextStream& out, QTextStream& err) {
   Options options;
   if (const QString problem = ParseArguments(args, options); !problem.isEmpty()) {
-    err << "qx8840-guide preview: " << problem << "\n" << kUsage;
+    err << "qx8840-guide preview: " << problem << "\nTry 'qx8840-guide preview --help' for more information.\n";
     return 2;
+  }
+  if (options.help) {
+    out << PreviewUsage();
+    return 0;
   }
   const QDir dir(options.outputDir);
   try {
@@ -297,9 +335,9 @@ int RunPreview(const QStringList& args, QTextStream& out, QTextStream& err) {
     try {
       form = scope.BuildMainForm(options.description);
     } catch (...) {
-      throw PreviewError{QStringLiteral("%1: the board description cannot be read: %2")
-                             .arg(QDir::toNativeSeparators(options.description),
-                                  ExceptionMessage(std::current_exception()))};
+      // The reader's fault names the file as given, and the place in it.
+      throw PreviewError{QStringLiteral("the board description cannot be read: %1")
+                             .arg(ExceptionMessage(std::current_exception()))};
     }
     // Made once the description has been read: a refused one leaves no empty folder behind.
     if (!QDir().mkpath(options.outputDir) || !QFileInfo(options.outputDir).isDir()) {

@@ -10,3 +10,6 @@
 // every picture was written, 1 when the description cannot be read or a file cannot be
 // written, 2 when the arguments are wrong.
 int RunPreview(const QStringList& args, QTextStream& out, QTextStream& err);
+
+// The command's --help: its options and exit statuses.
+QString PreviewUsage();

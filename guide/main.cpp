@@ -1,46 +1,53 @@
 // qx8840-guide: checks a board description and previews its windows, without a display.
-#include "Check.h"
-#include "Preview.h"
+#include "Commands.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTextStream>
 
 #include <cstdio>
 
 namespace {
-const char kUsage[] =
-    "Usage: qx8840-guide check [--strict] FILE...\n"
-    "       qx8840-guide preview FILE -o DIR [--screen WIDTHxHEIGHT]\n"
-    "       qx8840-guide --help | --version\n"
-    "\n"
-    "Checks a board description for the settings guide, or draws its windows, off screen.\n";
+// Qt's own notes (XDG_RUNTIME_DIR not set where there is no session, fonts, what the offscreen
+// platform cannot do) are nothing the author can act on: the tool says only what it has to.
+// A critical fault still comes through, naming the tool.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type != QtCriticalMsg && type != QtFatalMsg) return;
+  std::fprintf(stderr, "qx8840-guide: %s\n", qPrintable(text));
+  std::fflush(stderr);
+}
+
+// Whether everything written to file reached it; else the reason.
+bool Delivered(QFile& file, std::FILE* stream, QString& reason) {
+  if (file.error() == QFileDevice::NoError && file.flush() && std::fflush(stream) == 0 && !std::ferror(stream)) return true;
+  reason = file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("output lost");
+  return false;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   // Everything is drawn off screen: the tool opens no window, with or without a display.
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(QuietMessages);
   QApplication qt(argc, argv);
   QApplication::setApplicationName(QStringLiteral("qx8840-guide"));
-  QTextStream out(stdout);
-  QTextStream err(stderr);
-  QStringList args = QApplication::arguments().mid(1);
-  const QString command = args.isEmpty() ? QString() : args.takeFirst();
-  int status = 2;
-  if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
-    out << kUsage;
-    status = 0;
-  } else if (command == QLatin1String("--version")) {
-    out << "qx8840-guide " << SETUP_VERSION << "\n";
-    status = 0;
-  } else if (command == QLatin1String("check")) {
-    status = RunCheck(args, out, err);
-  } else if (command == QLatin1String("preview")) {
-    status = RunPreview(args, out, err);
-  } else {
-    if (!command.isEmpty()) err << "qx8840-guide: unknown command '" << command << "'\n";
-    err << kUsage;
-  }
+  QFile outFile;
+  QFile errFile;
+  outFile.open(stdout, QIODevice::WriteOnly);
+  errFile.open(stderr, QIODevice::WriteOnly);
+  QTextStream out(&outFile);
+  QTextStream err(&errFile);
+  int status = RunGuide(QApplication::arguments().mid(1), out, err);
   out.flush();
   err.flush();
+  // Nothing reports success on lost output: a report or a picture list that did not reach
+  // its reader ends the command with 1, as it does for any tool.
+  QString reason;
+  if (!Delivered(outFile, stdout, reason)) {
+    err << "qx8840-guide: write error: " << reason << "\n";
+    err.flush();
+    status = 1;
+  }
+  if (!Delivered(errFile, stderr, reason)) status = 1;
   return status;
 }

@@ -70,6 +70,8 @@ TForm::~TForm() {
 
 void TForm::ReadDescription(const QString& path) { ReadComponentDescriptionFile(this, path); }
 
+void TForm::ReadDescription(const TDescriptionSource& source) { ReadComponentDescription(this, source); }
+
 void TForm::AfterConstruction() {
   if (FOnCreate) FOnCreate(this);
 }

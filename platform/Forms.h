@@ -13,6 +13,7 @@
 #include <vector>
 
 class TForm;
+struct TDescriptionSource;
 
 class TForm : public TWinControl {
   Q_OBJECT
@@ -44,6 +45,8 @@ class TForm : public TWinControl {
   // Fills the form from its board description (resource path or file) by the loading
   // rules; throws EReadError with the place of the fault.
   void ReadDescription(const QString& path);
+  // The same from a description read before (once, however it came).
+  void ReadDescription(const TDescriptionSource& source);
   // Runs after construction: the form's OnCreate.
   virtual void AfterConstruction();
 

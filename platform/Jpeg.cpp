@@ -104,8 +104,30 @@ unsigned char* AllocateImage(void* context, int width, int height, int* stride) 
 
 }  // namespace
 
+namespace {
+// What a picture that is no JPEG file is, by its first bytes, for the author who saved it
+// under a JPEG name ("a PNG picture"): empty when it is none of the usual kinds.
+QString OtherPictureKind(const QByteArray& data) {
+  if (data.startsWith("\x89PNG\r\n\x1A\n")) return QStringLiteral("a PNG picture");
+  if (data.startsWith("GIF87a") || data.startsWith("GIF89a")) return QStringLiteral("a GIF picture");
+  if (data.startsWith("BM")) return QStringLiteral("a BMP picture");
+  if (data.startsWith("RIFF") && data.mid(8, 4) == "WEBP") return QStringLiteral("a WebP picture");
+  if (data.startsWith(QByteArrayView("II*\0", 4)) || data.startsWith(QByteArrayView("MM\0*", 4))) return QStringLiteral("a TIFF picture");
+  if (data.mid(4, 8) == "ftypavif" || data.mid(4, 8) == "ftypheic" || data.mid(4, 8) == "ftypmif1") {
+    return QStringLiteral("a HEIF or AVIF picture");
+  }
+  if (data.startsWith(QByteArrayView("\0\0\1\0", 4))) return QStringLiteral("an ICO icon");
+  return {};
+}
+}  // namespace
+
 QImage TJPEGImage::Decode(const QByteArray& data, bool* progressive) {
   if (data.isEmpty()) throw EJPEG(QStringLiteral("JPEG data is empty"));
+  if (!data.startsWith("\xFF\xD8")) {
+    if (const QString kind = OtherPictureKind(data); !kind.isEmpty()) {
+      throw EJPEG(QStringLiteral("%1, not a JPEG file: save it as JPEG").arg(kind));
+    }
+  }
   QImage image;
   DecodeResult result;
   DecodeInto(reinterpret_cast<const unsigned char*>(data.constData()),

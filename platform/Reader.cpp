@@ -298,9 +298,15 @@ class Parser {
     entry->className = ExpectIdent(QStringLiteral("a class name"));
     for (;;) {
       if (IsKeyword("end")) {
+        // An 'end' indented otherwise than its 'object' most likely belongs to an entry
+        // further out: the first such one points at an 'end' left out before it.
+        if (FTok.column != entry->pos.column && !FMisplacedEnd) {
+          FMisplacedEnd = OpenEntry{entry->name, entry->pos, {FTok.line, FTok.column}};
+        }
         Advance();
         return entry;
       }
+      if (FTok.kind == Tok::End) MissingEnd(*entry);
       if (IsKeyword("object")) {
         if (depth == MaxDescriptionDepth) {
           FFault.At(Pos(), QStringLiteral("entries nested deeper than the limit of %1 levels").arg(MaxDescriptionDepth));
@@ -408,10 +414,36 @@ class Parser {
     return text;
   }
 
+  // The text ended inside entry: the author needs the entry left open, and where its
+  // 'end' most likely went missing.
+  [[noreturn]] void MissingEnd(const Entry& entry) {
+    if (FMisplacedEnd) {
+      const OpenEntry& e = *FMisplacedEnd;
+      FFault.At(e.pos, QStringLiteral("entry %1 has no 'end' of its own: the 'end' at line %2, column %3 closes it, "
+                                      "though indented for an entry further out, and the text ends with entry %4 "
+                                      "left open")
+                           .arg(e.name)
+                           .arg(e.end.line)
+                           .arg(e.end.column)
+                           .arg(entry.name));
+    }
+    FFault.At(Pos(), QStringLiteral("the text ends inside entry %1 (line %2, column %3): its 'end' is missing")
+                         .arg(entry.name)
+                         .arg(entry.pos.line)
+                         .arg(entry.pos.column));
+  }
+
+  struct OpenEntry {
+    QString name;
+    Position pos;
+    Position end;
+  };
+
   Lexer FLexer;
   const Fault& FFault;
   Token FTok;
   int FEntries = 0;
+  std::optional<OpenEntry> FMisplacedEnd;
 };
 
 // ---- loading
@@ -434,6 +466,13 @@ QString ValueName(const Value& v) {
     case ValueKind::Record: return QStringLiteral("a data record");
   }
   return {};
+}
+
+// The names an enumeration or a set takes, as a description writes them.
+QString KeysOf(const QMetaEnum& e) {
+  QStringList keys;
+  for (int i = 0; i < e.keyCount(); ++i) keys << QLatin1String(e.key(i));
+  return keys.join(QStringLiteral(", "));
 }
 
 bool FindProperty(const QObject* object, const QString& name, QMetaProperty& result) {
@@ -581,7 +620,14 @@ class Loader {
       auto* persistent = qobject_cast<TPersistent*>(target);
       if (!persistent || IsComponentPointer(prop)) Invalid(p, QStringLiteral("no data record"));
       const QByteArray data = ReadFile(v);
-      Guard(v.pos, [&] { persistent->ReadRecord(v.text, data); });
+      Guard(v.pos, [&] {
+        try {
+          persistent->ReadRecord(v.text, data);
+        } catch (const EInvalidGraphic& e) {
+          // What is wrong with the picture, named by the file that holds it.
+          throw EReadError(QStringLiteral("the data file '%1': %2").arg(v.file, e.Message()));
+        }
+      });
       return;
     }
     if (IsComponentPointer(prop)) {
@@ -595,17 +641,18 @@ class Loader {
       int bits = 0;
       for (const QString& item : v.items) {
         const int bit = e.keyToValue(item.toLatin1().constData());
-        if (bit < 0) Invalid(p, QStringLiteral("members of %1").arg(QLatin1String(e.enumName())));
+        if (bit < 0) Invalid(p, QStringLiteral("members of %1 (%2)").arg(QLatin1String(e.enumName()), KeysOf(e)));
         bits |= bit;
       }
       return Store(object, prop, QVariant(type, &bits), p);
     }
     if (prop.isEnumType()) {
       const QMetaEnum e = prop.enumerator();
-      if (v.kind != ValueKind::Ident) Invalid(p, QStringLiteral("a value of %1").arg(QLatin1String(e.enumName())));
+      const QString expected = QStringLiteral("one of %1 (%2)").arg(QLatin1String(e.enumName()), KeysOf(e));
+      if (v.kind != ValueKind::Ident) Invalid(p, expected);
       bool ok = false;
       int value = e.keyToValue(v.text.toLatin1().constData(), &ok);
-      if (!ok) Invalid(p, QStringLiteral("a value of %1").arg(QLatin1String(e.enumName())));
+      if (!ok) Invalid(p, expected);
       return Store(object, prop, QVariant(type, &value), p);
     }
     switch (type.id()) {
@@ -706,12 +753,16 @@ class Loader {
     const QString& name = v.file;
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
         name == QLatin1String(".") || name == QLatin1String("..")) {
-      FFault.At(v.pos, QStringLiteral("'%1' is no plain file name").arg(name));
+      FFault.At(v.pos, name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
+                           ? QStringLiteral("'%1' names no data file: name the file beside the description").arg(name)
+                                      : QStringLiteral("the data file '%1' is named with a folder: name it by its file "
+                                                       "name alone, beside the description")
+                                            .arg(name));
     }
     // The folder may be anyone's: a pipe there would wait for a writer for ever, a device or
     // a huge file would fill the memory. Only a plain file of bounded size is read.
     const QFileInfo info(FBaseDir + QLatin1Char('/') + name);
-    if (info.exists() && !info.isFile()) FFault.At(v.pos, QStringLiteral("the data file '%1' is no plain file").arg(name));
+    if (info.exists() && !info.isFile()) FFault.At(v.pos, QStringLiteral("the data file '%1' is not a regular file (a folder, a device or a pipe)").arg(name));
     QFile file(info.filePath());
     if (!file.open(QIODevice::ReadOnly)) {
       FFault.At(v.pos, QStringLiteral("cannot read the data file '%1': %2").arg(name, file.errorString()));
@@ -823,20 +874,67 @@ void ReadComponentDescription(TComponent* root, const QString& text, const QStri
 }
 
 namespace {
-// The file's text, checked as the reader checks it; faults name sourceName.
-QString ReadDescriptionText(const QString& path, const Fault& fault) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw EReadError(QStringLiteral("Cannot read the description %1: %2").arg(path, file.errorString()));
+// Standard input, or a descriptor handed on by the shell (process substitution, /dev/stdin):
+// such a text stands in no folder of the user's.
+bool IsStreamName(const QString& path) {
+  return path == QLatin1String("-") || path.startsWith(QLatin1String("/dev/")) ||
+         path.startsWith(QLatin1String("/proc/"));
+}
+}  // namespace
+
+QString DescriptionSourceName(const QString& path) {
+  if (path == QLatin1String("-")) return QStringLiteral("standard input");
+  // A built-in resource has no path of use to anyone: its file name.
+  if (path.startsWith(QLatin1Char(':'))) return QFileInfo(path).fileName();
+  return path;
+}
+
+QString DescriptionBaseDir(const QString& path) {
+  if (IsStreamName(path)) return QDir::currentPath();
+  return QFileInfo(path).absolutePath();
+}
+
+bool ReadDescriptionBytes(const QString& path, QByteArray& bytes, QString& reason) {
+  QFile file;
+  if (path == QLatin1String("-")) {
+    if (!file.open(stdin, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+      reason = file.errorString();
+      return false;
+    }
+  } else {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+      reason = QStringLiteral("no such file");
+      return false;
+    }
+    if (info.isDir()) {
+      reason = QStringLiteral("a folder, not a file");
+      return false;
+    }
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+      reason = file.errorString();
+      return false;
+    }
   }
   // Never more than the limit and a little, a piece at a time: a file may be endless, and
-  // asking for the whole limit at once would take that much memory for every file.
-  QByteArray data;
-  while (data.size() <= MaxDescriptionSize + 3) {
+  // asking for the whole limit at once would take that much memory for every file. A pipe
+  // is read to its end: the text is read once, and everything works on that.
+  bytes.clear();
+  while (bytes.size() <= MaxDescriptionSize + 3) {
     const QByteArray piece = file.read(64 * 1024);
     if (piece.isEmpty()) break;
-    data += piece;
+    bytes += piece;
   }
+  if (file.error() != QFileDevice::NoError) {
+    reason = file.errorString();
+    return false;
+  }
+  return true;
+}
+
+QString DecodeDescription(const QByteArray& data, const QString& sourceName) {
+  const Fault fault(sourceName);
   QByteArrayView bytes(data);
   if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
   if (bytes.size() > MaxDescriptionSize) {
@@ -854,6 +952,18 @@ QString ReadDescriptionText(const QString& path, const Fault& fault) {
   return decode(bytes);
 }
 
+TDescriptionSource ReadDescriptionSource(const QString& path) {
+  TDescriptionSource source;
+  source.name = DescriptionSourceName(path);
+  source.baseDir = DescriptionBaseDir(path);
+  QByteArray bytes;
+  QString reason;
+  if (!ReadDescriptionBytes(path, bytes, reason)) throw EReadError(QStringLiteral("%1: %2").arg(source.name, reason));
+  source.text = DecodeDescription(bytes, source.name);
+  return source;
+}
+
+namespace {
 void CollectPlaces(const Entry& entry, TDescriptionPlaces& places) {
   TDescriptionEntryPlaces& e = places.entries[entry.name.toLower()];
   e.name = entry.name;
@@ -871,20 +981,25 @@ void CollectPlaces(const Entry& entry, TDescriptionPlaces& places) {
 }  // namespace
 
 void ReadComponentDescriptionFile(TComponent* root, const QString& path) {
-  const QString sourceName = QFileInfo(path).fileName();
-  const QString text = ReadDescriptionText(path, Fault(sourceName));
-  ReadComponentDescription(root, text, sourceName, QFileInfo(path).absolutePath());
+  ReadComponentDescription(root, ReadDescriptionSource(path));
 }
 
-TDescriptionPlaces ReadDescriptionPlaces(const QString& path) {
-  const Fault fault(QFileInfo(path).fileName());
-  QString text = ReadDescriptionText(path, fault);
-  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+void ReadComponentDescription(TComponent* root, const TDescriptionSource& source) {
+  ReadComponentDescription(root, source.text, source.name, source.baseDir);
+}
+
+TDescriptionPlaces ReadDescriptionPlaces(const TDescriptionSource& source) {
+  const Fault fault(source.name);
+  QStringView text(source.text);
+  if (text.startsWith(QChar(0xFEFF))) text = text.sliced(1);
   if (text.size() > MaxDescriptionSize) TooLarge(fault, PositionAt(text, MaxDescriptionSize));
-  Parser parser(text, fault);
+  const QString body = text.toString();
+  Parser parser(body, fault);
   const std::unique_ptr<Entry> tree = parser.ParseFile();
   TDescriptionPlaces places;
   places.rootName = tree->name.toLower();
   CollectPlaces(*tree, places);
   return places;
 }
+
+TDescriptionPlaces ReadDescriptionPlaces(const QString& path) { return ReadDescriptionPlaces(ReadDescriptionSource(path)); }

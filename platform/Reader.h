@@ -58,6 +58,33 @@ void ReadComponentDescription(TComponent* root, const QString& text, const QStri
 // The file is UTF-8 text, with or without a byte-order mark.
 void ReadComponentDescriptionFile(TComponent* root, const QString& path);
 
+// A description's text, read once, with the name its faults give it and the folder where
+// its data records' files are looked up.
+struct TDescriptionSource {
+  QString text;
+  QString name;
+  QString baseDir;
+};
+// The name a description's faults give it: the path as given; "standard input" for "-"; the
+// file name of a built-in resource.
+QString DescriptionSourceName(const QString& path);
+// The folder of the description's data files: its own, or the current folder for standard
+// input ("-") and the shell's descriptor names (/dev/stdin, /dev/fd/N of a process
+// substitution, /proc/...), which stand in no folder of the user's.
+QString DescriptionBaseDir(const QString& path);
+// Reads the bytes at path once, to their end or the size limit and a little; "-" is standard
+// input. Pipes and FIFOs are read as they come. Returns false, with the reason alone (no
+// path), when the file cannot be opened or read.
+bool ReadDescriptionBytes(const QString& path, QByteArray& bytes, QString& reason);
+// The text of bytes read from a description: checked to be UTF-8 within the size limit
+// (faults name sourceName, line and column), a byte-order mark dropped.
+QString DecodeDescription(const QByteArray& bytes, const QString& sourceName);
+// Both: reads and decodes the description at path. A file that cannot be read throws
+// EReadError "NAME: REASON".
+TDescriptionSource ReadDescriptionSource(const QString& path);
+// Reads a description read before into root.
+void ReadComponentDescription(TComponent* root, const TDescriptionSource& source);
+
 // Where the entries and properties of a description stand, for tools that report on what was
 // loaded at the place in the text that made it.
 struct TDescriptionPlace {
@@ -82,3 +109,4 @@ struct TDescriptionPlaces {
 // entries, and returns their places without building anything. Throws EReadError as the
 // reader does for a text it refuses before loading.
 TDescriptionPlaces ReadDescriptionPlaces(const QString& path);
+TDescriptionPlaces ReadDescriptionPlaces(const TDescriptionSource& source);

@@ -120,3 +120,18 @@ TEST(CommandLine, TheDescriptionFileIsTheBuiltInOneOrTheGivenPathNeverAResource)
   line.description = QStringLiteral(":board.form");
   EXPECT_EQ(DescriptionFile(line), QStringLiteral("./:board.form"));
 }
+
+// An answer that does not reach its reader (a full disk, a closed pipe) is no success: status
+// 1 and the fault on standard error, as for any tool.
+TEST(CommandLine, AnAnswerThatCannotBeWrittenEndsWithStatusOne) {
+  for (const char* option : {"--help", "--version"}) {
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    Captured err;
+    const int status = AnswerCommandLine(ParseCommandLine({QString::fromLatin1(option)}, TQtOptions::Refuse),
+                                         QStringLiteral("qx8840-setup"), full, err.File());
+    std::fclose(full);
+    EXPECT_EQ(status, 1) << option;
+    EXPECT_EQ(err.Text(), "qx8840-setup: write error: No space left on device\n") << option;
+  }
+}

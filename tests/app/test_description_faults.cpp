@@ -60,8 +60,8 @@ TEST(Startup, AnUnreadableDescriptionEndsTheProgramBeforeAnyWindowWithAMessage) 
        "a value expected but '=' found"},
       {"missing file",
        [](const AssetCopy& a) { return QFileInfo(a.DescriptionPath()).absolutePath() + QStringLiteral("/Other.form"); },
-       "No such file or directory"},
-      {"a folder", [](const AssetCopy& a) { return QFileInfo(a.DescriptionPath()).absolutePath(); }, "Cannot read"},
+       "no such file"},
+      {"a folder", [](const AssetCopy& a) { return QFileInfo(a.DescriptionPath()).absolutePath(); }, "a folder, not a file"},
   };
   for (const Case& c : cases) {
     AssetCopy assets;
@@ -71,14 +71,16 @@ TEST(Startup, AnUnreadableDescriptionEndsTheProgramBeforeAnyWindowWithAMessage) 
     const int code = RunSettings(path);
     const std::string err = testing::internal::GetCapturedStderr();
 
-    const std::string named = "the board description '" + path.toStdString() + "' cannot be read: ";
+    // Said once, the path as given leading the reason.
+    const std::string named = "the board description cannot be read: " + path.toStdString();
     EXPECT_EQ(code, 1) << c.name;
     EXPECT_NE(err.find(named), std::string::npos) << c.name << "\n  got: " << err;
     EXPECT_NE(err.find(c.fault), std::string::npos) << c.name << "\n  got: " << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": one line expected\n  got: " << err;
+    EXPECT_EQ(err.find(path.toStdString()), err.rfind(path.toStdString())) << c.name << ": the path twice\n  got: " << err;
     ASSERT_EQ(boxes.Boxes().size(), 1u) << c.name;
     const RecordedBox& box = boxes.Boxes()[0];
-    EXPECT_TRUE(box.text.contains(QStringLiteral("The board description '%1' cannot be read.").arg(path)))
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("The board description cannot be read.\n\n%1").arg(path)))
         << c.name << "\n  box: " << box.text.toStdString();
     EXPECT_TRUE(box.text.contains(QLatin1String(c.fault))) << c.name << "\n  box: " << box.text.toStdString();
     EXPECT_EQ(box.caption, QStringLiteral("Setup")) << c.name;

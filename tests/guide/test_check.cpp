@@ -9,9 +9,15 @@
 #include "Application.h"
 #include "Controls.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
+
+#include <sys/stat.h>
+
+#include <thread>
 
 #include <algorithm>
 
@@ -207,6 +213,26 @@ std::vector<Problem> Problems() {
        "the photograph is 600 x 549 pixels, but board image BoardImage1 is 600 x 500", true},
       {"a photograph that is no JPEG", {}, "TJPEGImage from", 0, "Not a JPEG file", true,
        [](QByteArray jpeg) { return jpeg.replace(0, 4, "\x89PNG"); }},
+      // A picture of another kind saved under the JPEG name: the file and its real kind.
+      {"a PNG picture named .jpg", {}, "TJPEGImage from", 0,
+       "the data file 'board.jpg': a PNG picture, not a JPEG file: save it as JPEG", true, [](QByteArray jpeg) {
+         QByteArray png;
+         QBuffer buffer(&png);
+         buffer.open(QIODevice::WriteOnly);
+         QImage::fromData(jpeg, "JPG").save(&buffer, "PNG");
+         return png;
+       }},
+      {"an invalid enumeration value", {{"HighlightType = htOptions\n      RadioPanel = LEDPanel", "HighlightType = htOption\n      RadioPanel = LEDPanel"}},
+       "htOption\n", 0,
+       "invalid value htOption for property HighlightType: one of THighlightType (htOptions, htSettings, htCalibration) expected",
+       true},
+      // An entry's 'end' left out: the next one closes it, indented for the board image, and
+      // the text ends with the main window open. The entry without its own is named.
+      {"an entry without its end", {{"      Title = '&USB Connector'\n    end\n", "      Title = '&USB Connector'\n"}},
+       "object USBHighlight", 0,
+       "entry USBHighlight has no 'end' of its own: the 'end' at line 27, column 3 closes it, though indented for an "
+       "entry further out, and the text ends with entry MainForm left open",
+       true},
       {"a photograph cut short", {}, "TJPEGImage from", 0, "Premature end of JPEG file", true,
        [](QByteArray jpeg) { return jpeg.left(jpeg.size() / 2); }},
   };
@@ -418,6 +444,79 @@ TEST_F(GuideCheck, DamagedAndHostileDescriptionsEndWithAClearReport) {
     }
   }
   EXPECT_TRUE(boxes->Boxes().empty()) << "the check answers its own message boxes";
+}
+
+// A photograph of another size than the board image declares is one fault, said once: the
+// rings are placed in the board image's pixels and are measured against them, not against
+// the photograph.
+TEST_F(GuideCheck, APhotographOfAnotherSizeIsOneError) {
+  AssetCopy assets;
+  const QImage photo = QImage::fromData(assets.ReadPhoto(), "JPG");
+  ASSERT_FALSE(photo.isNull());
+  QByteArray smaller;
+  QBuffer buffer(&smaller);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(photo.scaled(photo.width() / 2, photo.height() / 2).save(&buffer, "JPG"));
+  assets.WritePhoto(smaller);
+  const Result r = Check({assets.DescriptionPath()});
+  EXPECT_EQ(r.out.count(QLatin1String(": error: ")), 1) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("error: the photograph is %1 x %2 pixels, but board image BoardImage1 is 600 x 549")
+                                 .arg(photo.width() / 2)
+                                 .arg(photo.height() / 2)))
+      << r.out.toStdString();
+  EXPECT_EQ(r.status, 1);
+}
+
+// The scrolling warning names the property to raise and the value that shows the whole text,
+// and that value does: the check of the mended description is clean, one pixel less is not.
+TEST_F(GuideCheck, TheScrollingWarningGivesTheMemoHeightThatShowsTheWholeText) {
+  const QString longText = QStringLiteral(
+      "('The USB connector on this board is a USB type B socket.' 'two' 'three' 'four' 'five' 'six' 'seven' 'eight' 'nine')");
+  QString text = QString::fromLatin1(kSmall).replace(
+      QStringLiteral("('The USB connector on this board is a USB type B socket.')"), longText);
+  AssetCopy assets;
+  assets.WriteDescription(text);
+  const Result r = Check({assets.DescriptionPath()});
+  static const QRegularExpression mend(QStringLiteral("; MemoHeight = (\\d+) on USBPanel shows it whole \\(now 58\\)$"),
+                                       QRegularExpression::MultilineOption);
+  const QRegularExpressionMatch m = mend.match(r.out);
+  ASSERT_TRUE(m.hasMatch()) << r.out.toStdString();
+  const int height = m.captured(1).toInt();
+  EXPECT_GT(height, 58);
+  const auto withMemoHeight = [&](int value) {
+    assets.WriteDescription(QString(text).replace(QStringLiteral("    Height = 9\n    Lines = ") + longText,
+                                                  QStringLiteral("    Height = 9\n    MemoHeight = %1\n    Lines = ").arg(value) + longText));
+    return Check({QStringLiteral("--strict"), assets.DescriptionPath()});
+  };
+  const Result mended = withMemoHeight(height);
+  EXPECT_EQ(mended.status, 0) << mended.out.toStdString();
+  EXPECT_EQ(mended.out.toStdString(), "1 description checked: 0 errors, 0 warnings\n");
+  const Result short1 = withMemoHeight(height - 1);
+  EXPECT_TRUE(short1.out.contains(QStringLiteral("MemoHeight = %1 on USBPanel shows it whole (now %2)").arg(height).arg(height - 1)))
+      << short1.out.toStdString();
+}
+
+// The text is read once, so a description that can be read only once (a FIFO, a pipe) is
+// checked as the same file would be; its photograph is looked for beside the FIFO.
+TEST_F(GuideCheck, ADescriptionFromAFifoIsCheckedAsTheFileIs) {
+  AssetCopy assets;
+  const QString broken = QString::fromLatin1(kSmall).replace(QStringLiteral("Width = 109"), QStringLiteral("Width == 109"));
+  for (const QString& text : {QString::fromLatin1(kSmall), broken}) {
+    assets.WriteDescription(text);
+    const Result fromFile = Check({assets.DescriptionPath()});
+    const QString fifo = QFileInfo(assets.DescriptionPath()).absolutePath() + QStringLiteral("/pipe.form");
+    QFile::remove(fifo);
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    std::thread writer([&] {
+      QFile file(fifo);
+      if (file.open(QIODevice::WriteOnly)) file.write(text.toUtf8());
+    });
+    const Result fromFifo = Check({fifo});
+    writer.join();
+    EXPECT_EQ(fromFifo.status, fromFile.status) << fromFifo.out.toStdString();
+    EXPECT_EQ(QString(fromFifo.out).replace(fifo, QStringLiteral("F")).toStdString(),
+              QString(fromFile.out).replace(assets.DescriptionPath(), QStringLiteral("F")).toStdString());
+  }
 }
 
 #include "test_check.moc"

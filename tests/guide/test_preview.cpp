@@ -321,15 +321,18 @@ TEST(Preview, ArgumentsAndFailuresEachEndWithTheirStatusAndMessage) {
       {"unknown option", {desc, QStringLiteral("-o"), dir, QStringLiteral("--fast")}, 2, QStringLiteral("unknown option '--fast'")},
       {"screen not a size", {desc, QStringLiteral("-o"), dir, QStringLiteral("--screen"), QStringLiteral("big")}, 2,
        QStringLiteral("not 'big'")},
-      {"screen of no width", {desc, QStringLiteral("-o"), dir, QStringLiteral("--screen=0x768")}, 2, QStringLiteral("not '0x768'")},
+      {"screen of no width", {desc, QStringLiteral("-o"), dir, QStringLiteral("--screen=0x768")}, 2,
+       QStringLiteral("--screen 0x768 is smaller than 640x480")},
+      {"screen too small for the windows", {desc, QStringLiteral("-o"), dir, QStringLiteral("--screen"), QStringLiteral("10x10")}, 2,
+       QStringLiteral("--screen 10x10 is smaller than 640x480, the smallest screen the program's windows fit on")},
       {"screen too large", {desc, QStringLiteral("-o"), dir, QStringLiteral("--screen"), QStringLiteral("99999x768")}, 2,
-       QStringLiteral("not '99999x768'")},
+       QStringLiteral("--screen 99999x768 is larger than 8192x8192")},
       {"screen too tall", {desc, QStringLiteral("-o"), dir, QStringLiteral("--screen"), QStringLiteral("1024x99999")}, 2,
-       QStringLiteral("not '1024x99999'")},
+       QStringLiteral("--screen 1024x99999 is larger than 8192x8192")},
       {"screen negative", {desc, QStringLiteral("-o"), dir, QStringLiteral("--screen"), QStringLiteral("-1024x768")}, 2,
        QStringLiteral("not '-1024x768'")},
       {"no such description", {missing, QStringLiteral("-o"), dir}, 1,
-       missing + QStringLiteral(": the board description cannot be read: Cannot read the description")},
+       QStringLiteral("qx8840-guide preview: the board description cannot be read: ") + missing + QStringLiteral(": no such file\n")},
       {"output folder is a file", {desc, QStringLiteral("-o"), plainFile}, 1,
        QStringLiteral("cannot create the folder ") + plainFile},
       {"a picture cannot be written", {desc, QStringLiteral("-o"), blocked}, 1,
@@ -342,7 +345,7 @@ TEST(Preview, ArgumentsAndFailuresEachEndWithTheirStatusAndMessage) {
     EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(c.message)) << c.name << "\n  got: " << run.err.toStdString();
     if (c.status == 2) {
-      EXPECT_TRUE(run.err.contains(QStringLiteral("Usage: qx8840-guide preview"))) << c.name;
+      EXPECT_TRUE(run.err.contains(QStringLiteral("Try 'qx8840-guide preview --help' for more information."))) << c.name;
     }
     EXPECT_TRUE(run.out.isEmpty()) << c.name << ": a failed run says it wrote\n  " << run.out.toStdString();
   }
@@ -365,8 +368,11 @@ TEST(Preview, EveryDamagedOrHostileDescriptionEndsWithAClearMessage) {
     const PreviewRun run = Preview({assets.DescriptionPath(), QStringLiteral("-o"), out.path()});
     if (h.error) {
       EXPECT_EQ(run.status, 1) << h.name;
-      EXPECT_TRUE(run.err.contains(assets.DescriptionPath() + QStringLiteral(": the board description cannot be read: "))) << h.name;
-      EXPECT_TRUE(run.err.contains(QStringLiteral("MainForm.form, ") + QLatin1String(h.error))) << h.name << "\n  got: " << run.err.left(300).toStdString();
+      // Said once, naming the file by its path as given.
+      EXPECT_TRUE(run.err.contains(QStringLiteral("the board description cannot be read: ") + assets.DescriptionPath() +
+                                   QStringLiteral(", ") + QLatin1String(h.error)))
+          << h.name << "\n  got: " << run.err.left(300).toStdString();
+      EXPECT_EQ(run.err.count(assets.DescriptionPath()), 1) << h.name << "\n  got: " << run.err.left(300).toStdString();
     } else {
       EXPECT_EQ(run.status, 0) << h.name << "\n  got: " << run.err.left(300).toStdString();
     }
@@ -378,7 +384,10 @@ TEST(Preview, EveryDamagedOrHostileDescriptionEndsWithAClearMessage) {
     if (f.photo) assets.WritePhoto(f.photo(assets.ReadPhoto()));
     const PreviewRun run = Preview({assets.DescriptionPath(), QStringLiteral("-o"), out.path()});
     EXPECT_EQ(run.status, 1) << f.name;
-    EXPECT_TRUE(run.err.contains(assets.DescriptionPath() + QStringLiteral(": the board description cannot be read: "))) << f.name;
+    EXPECT_TRUE(run.err.contains(QStringLiteral("the board description cannot be read: ") + assets.DescriptionPath() +
+                                 QStringLiteral(", line ")))
+        << f.name << "\n  got: " << run.err.toStdString();
+    EXPECT_EQ(run.err.count(assets.DescriptionPath()), 1) << f.name << "\n  got: " << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QLatin1String(f.message))) << f.name << "\n  got: " << run.err.toStdString();
   }
 }

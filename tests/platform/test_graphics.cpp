@@ -72,7 +72,8 @@ TEST(JPEGImage, DamagedDataBecomesAnErrorWithLibjpegsMessage) {
     const char* message;
   } cases[] = {
       {"empty", QByteArray(), "empty"},
-      {"not a JPEG", QByteArray("GIF89a this is no photograph"), "Not a JPEG file"},
+      {"a GIF picture", QByteArray("GIF89a this is no photograph"), "a GIF picture, not a JPEG file"},
+      {"not a JPEG", QByteArray("GIF this is no photograph"), "Not a JPEG file"},
       {"truncated", photo.left(photo.size() / 2), "Premature end of JPEG file"},
       {"header only", photo.left(sof + 4), "JPEG error"},
       {"too large", huge, "too large (60000 x 60000 pixels)"},

@@ -111,7 +111,14 @@ TEST(Reader, ReportsEachFaultWithItsPlace) {
       {"unknown colour", head + "  Color = clSunset\nend\n", "line 2, column 11: invalid value clSunset"},
       {"missing value", head + "  Left =\nend\n", "line 3, column 1: a value expected but 'end' found"},
       {"unterminated string", head + "  Caption = 'open\nend\n", "line 2, column 13: unterminated string"},
-      {"missing end", head + "  Left = 1\n", "line 3, column 1: a property, 'object' or 'end' expected but the end of the text found"},
+      {"missing end", head + "  Left = 1\n", "line 3, column 1: the text ends inside entry Fixture (line 1, column 1): its 'end' is missing"},
+      {"missing end of a child", head + "  object P: TPanel\n    Left = 1\n  object Q: TPanel\n  end\nend\n",
+       "line 2, column 3: entry P has no 'end' of its own: the 'end' at line 6, column 1 closes it, though indented for an "
+       "entry further out, and the text ends with entry Fixture left open"},
+      {"bad enumeration, its values", head + "  WindowState = wsHuge\nend\n",
+       "line 2, column 17: invalid value wsHuge for property WindowState: one of TWindowState (wsNormal, wsMinimized, wsMaximized) expected"},
+      {"bad set member, the members", head + "  Font.Style = [fsBold, fsShiny]\nend\n",
+       "line 2, column 16: invalid value [fsBold, fsShiny] for property Font.Style: members of TFontStyle (fsBold, fsItalic, fsUnderline, fsStrikeOut) expected"},
       {"text after end", head + "end\nend\n", "line 3, column 1: text after the end of the description"},
       {"property after child", head + "  object P: TPanel\n  end\n  Left = 1\nend\n", "line 4, column 3: property Left after a child object"},
       {"wrong root class", QStringLiteral("object Fixture: TOtherForm\nend\n"), "line 1, column 17: the description is of a TOtherForm, not of a TFixtureForm"},
@@ -124,7 +131,7 @@ TEST(Reader, ReportsEachFaultWithItsPlace) {
       {"field of the wrong class", head + "  object Panel1: TLabel\n  end\nend\n", "line 2, column 18: field Panel1 of TFixtureForm holds a TPanel, not a TLabel"},
       {"control outside a window", head + "  object M: TMainMenu\n    object P: TPanel\n    end\n  end\nend\n", "line 3, column 5: Control P cannot be placed on M"},
       {"record on a plain property", head + "  Caption = TJPEGImage from 'board.jpg'\nend\n", "line 2, column 13: invalid value a data record"},
-      {"record leaving its folder", head + "  object I: TBoardImage\n    Picture = TJPEGImage from '../board.jpg'\n  end\nend\n", "line 3, column 15: '../board.jpg' is no plain file name"},
+      {"record leaving its folder", head + "  object I: TBoardImage\n    Picture = TJPEGImage from '../board.jpg'\n  end\nend\n", "line 3, column 15: the data file '../board.jpg' is named with a folder: name it by its file name alone"},
       {"missing record file", head + "  object I: TBoardImage\n    Picture = TJPEGImage from 'none.jpg'\n  end\nend\n", "line 3, column 15: cannot read the data file 'none.jpg'"},
   };
   RegisterClass<TMainMenu>();
@@ -146,10 +153,10 @@ TEST(Reader, DataFilesAreOnlyPlainFilesOfBoundedSize) {
     const char* expected;
   } cases[] = {
       {"a pipe", [](const QString& path) { return mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
-       "the data file 'board.jpg' is no plain file"},
+       "the data file 'board.jpg' is not a regular file"},
       {"an endless device", [](const QString& path) { return QFile::link(QStringLiteral("/dev/zero"), path); },
-       "the data file 'board.jpg' is no plain file"},
-      {"a folder", [](const QString& path) { return QDir().mkdir(path); }, "the data file 'board.jpg' is no plain file"},
+       "the data file 'board.jpg' is not a regular file"},
+      {"a folder", [](const QString& path) { return QDir().mkdir(path); }, "the data file 'board.jpg' is not a regular file"},
       {"a file past the limit",
        [](const QString& path) {
          QFile file(path);

@@ -1,0 +1,77 @@
+// qx8840-guide's command line as a user types it: the command word among the options, each
+// command's own help, the top help, and what a missing or unknown command gets.
+#include "Commands.h"
+#include "TestSupport.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <tuple>
+
+#include <gtest/gtest.h>
+
+namespace {
+struct GuideRun {
+  int status;
+  QString out;
+  QString err;
+};
+
+GuideRun Guide(const QStringList& args) {
+  QString out;
+  QString err;
+  QTextStream outStream(&out);
+  QTextStream errStream(&err);
+  const int status = RunGuide(args, outStream, errStream);
+  outStream.flush();
+  errStream.flush();
+  return {status, out, err};
+}
+
+using GuideCommands = AppTest;
+}  // namespace
+
+TEST_F(GuideCommands, OptionsGoBeforeOrAfterTheCommandWordAndEachCommandHasItsHelp) {
+  AssetCopy assets;
+  const QString file = assets.DescriptionPath();
+  QTemporaryDir work;
+  const QString dir = work.filePath(QStringLiteral("out"));
+  struct Case {
+    const char* name;
+    QStringList args;
+    int status;
+    const char* out;  // a piece of standard output, or "" for none at all
+    const char* err;  // a piece of standard error, or "" for none at all
+  };
+  const std::vector<Case> cases = {
+      {"--strict after the command", {"check", "--strict", file}, 1, "1 description checked: 0 errors, 1 warning", ""},
+      {"--strict before the command", {"--strict", "check", file}, 1, "1 description checked: 0 errors, 1 warning", ""},
+      {"check --help", {"check", "--help"}, 0, "Usage: qx8840-guide check [--strict] FILE...\n", ""},
+      {"--help check", {"--help", "check"}, 0, "Exit status: 0 no errors", ""},
+      {"check -h among files", {"check", file, "-h"}, 0, "  --strict    fail on warnings too\n", ""},
+      {"preview --help", {"preview", "--help"}, 0, "  --screen WIDTHxHEIGHT  the screen's size in pixels, from 640x480", ""},
+      {"preview's options before it", {"-o", dir, "--screen", "10x10", "preview", file}, 2, "",
+       "qx8840-guide preview: --screen 10x10 is smaller than 640x480"},
+      {"the top help", {"--help"}, 0, "  check FILE...        report every problem", ""},
+      {"the top help names preview", {"-h"}, 0, "  preview FILE -o DIR  draw the main window", ""},
+      {"no command", {}, 2, "", "qx8840-guide: no command given (check or preview)\nTry 'qx8840-guide --help'"},
+      {"an option, no command", {"--strict"}, 2, "", "qx8840-guide: no command given"},
+      {"unknown command", {"verify", file}, 2, "", "qx8840-guide: unknown command 'verify' (the commands are check and preview)"},
+      {"unknown option of check", {"check", "--bogus", file}, 2, "",
+       "qx8840-guide check: unknown option '--bogus'\nTry 'qx8840-guide check --help' for more information.\n"},
+      {"check without a file", {"check"}, 2, "", "qx8840-guide check: no description given\nTry 'qx8840-guide check --help'"},
+      {"-- ends the options", {"check", "--", "--strict"}, 2, "--strict: error: cannot be read: no such file", ""},
+  };
+  for (const Case& c : cases) {
+    const GuideRun r = Guide(c.args);
+    EXPECT_EQ(r.status, c.status) << c.name << "\n  out: " << r.out.toStdString() << "\n  err: " << r.err.toStdString();
+    for (const auto& [got, piece, what] : {std::tuple{r.out, c.out, "out"}, std::tuple{r.err, c.err, "err"}}) {
+      if (*piece) {
+        EXPECT_TRUE(got.contains(QString::fromUtf8(piece))) << c.name << ": " << what << "\n  got: " << got.toStdString();
+      } else {
+        EXPECT_TRUE(got.isEmpty()) << c.name << ": nothing expected on " << what << "\n  got: " << got.toStdString();
+      }
+    }
+  }
+  EXPECT_FALSE(QFileInfo::exists(dir)) << "a refused preview made its folder";
+}
