@@ -111,7 +111,7 @@ xvfb_session_start() {
       ;;
   esac
   if ! command -v "${wm_cmd[0]}" >/dev/null; then
-    echo "xvfb-session: the window manager '$wm' is not installed (bash tools/deps.sh installs it)" >&2
+    echo "xvfb-session: the window manager '$wm' is not installed (bash tools/deps.sh test installs it)" >&2
     xvfb_session_stop
     return 1
   fi

@@ -50,7 +50,7 @@ e2e_init() {
   trap 'exit 130' INT TERM
   local wm=${E2E_WM:-openbox}
   for tool in Xvfb "$wm" xdotool xprop xwininfo xdpyinfo import convert compare od; do
-    command -v "$tool" >/dev/null || e2e_fail "required tool '$tool' is not installed (bash tools/deps.sh installs it)"
+    command -v "$tool" >/dev/null || e2e_fail "required tool '$tool' is not installed (bash tools/deps.sh test installs it)"
   done
   XVFB_SESSION_WM=$wm xvfb_session_start "${E2E_SCREEN:-1280x1024x24}" "$E2E_WORK" ||
     e2e_fail "could not start Xvfb + $wm"

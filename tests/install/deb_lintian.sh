@@ -5,7 +5,7 @@
 #
 #   deb_lintian.sh DEB_DIR
 set -euo pipefail
-command -v lintian >/dev/null || { echo "FAIL: 'lintian' is not installed (bash tools/deps.sh installs it)" >&2; exit 1; }
+command -v lintian >/dev/null || { echo "FAIL: 'lintian' is not installed (bash tools/deps.sh test installs it)" >&2; exit 1; }
 debs=("$1"/*.deb)
 [[ ${#debs[@]} == 1 && -f ${debs[0]} ]] || { echo "FAIL: expected one package in $1, found: ${debs[*]}" >&2; exit 1; }
 

@@ -11,7 +11,7 @@ id=io.github.qx8840.setup
 sizes=(16 24 32 48 64 128 256)
 
 for tool in desktop-file-validate appstreamcli identify compare convert; do
-  command -v "$tool" >/dev/null || { echo "FAIL: '$tool' is not installed (bash tools/deps.sh installs it)" >&2; exit 1; }
+  command -v "$tool" >/dev/null || { echo "FAIL: '$tool' is not installed (bash tools/deps.sh test installs it)" >&2; exit 1; }
 done
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/install_prefix.XXXXXX")
 trap 'rm -rf "$prefix"' EXIT
