@@ -113,7 +113,7 @@ int AnswerCommandLine(const TCommandLine& line, const QString& program, std::FIL
       std::fflush(out);
       return 0;
     case TCommandLine::Version:
-      std::fprintf(out, "%s %s\n", qPrintable(program), SETUP_VERSION);
+      std::fprintf(out, "%s %s\nCopyright (C) %s\n", qPrintable(program), SETUP_VERSION, SETUP_COPYRIGHT);
       std::fflush(out);
       return 0;
     case TCommandLine::BadUsage:

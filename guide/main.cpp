@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     out << kUsage;
     status = 0;
   } else if (command == QLatin1String("--version")) {
-    out << "qx8840-guide " << SETUP_VERSION << "\n";
+    out << "qx8840-guide " << SETUP_VERSION << "\nCopyright (C) " << SETUP_COPYRIGHT << "\n";
     status = 0;
   } else if (command == QLatin1String("check")) {
     status = RunCheck(args, out, err);
