@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
   StartAhead(DescriptionFile(early));
   PreferX11(argc, argv);
   QApplication qt(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Settings"));
+  // The class part of the windows' WM_CLASS: the program's name, whatever it was started as.
+  QApplication::setApplicationName(QStringLiteral("qx8840-setup"));
   // The installed desktop entry: window managers and docks match the windows to it.
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.qx8840.setup"));
   // Qt has taken its options out: what is left is ours alone.
