@@ -132,7 +132,7 @@ int AnswerCommandLine(const TCommandLine& line, const QString& program, std::FIL
     case TCommandLine::Help:
       return Written(out, UsageText(program), program, err);
     case TCommandLine::Version:
-      return Written(out, QStringLiteral("%1 %2\n").arg(program, QLatin1String(SETUP_VERSION)), program, err);
+      return Written(out, QStringLiteral("%1 %2\nCopyright (C) %3\n").arg(program, QLatin1String(SETUP_VERSION), QLatin1String(SETUP_COPYRIGHT)), program, err);
     case TCommandLine::BadUsage:
       break;
   }

@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
   std::optional<TPlatformStart> start(std::in_place, programName.constData(), argc, argv);
   QApplication qt(argc, argv);
   start.reset();
-  QApplication::setApplicationName(QStringLiteral("Settings"));
+  // The class part of the windows' WM_CLASS: the program's name, whatever it was started as.
+  QApplication::setApplicationName(QStringLiteral("qx8840-setup"));
   // The installed desktop entry: window managers and docks match the windows to it.
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.qx8840.setup"));
   // Qt has taken its options out: what is left is ours alone.

@@ -48,7 +48,7 @@ int RunGuide(const QStringList& args, QTextStream& out, QTextStream& err) {
     }
   }
   if (version) {
-    out << "qx8840-guide " << SETUP_VERSION << "\n";
+    out << "qx8840-guide " << SETUP_VERSION << "\nCopyright (C) " << SETUP_COPYRIGHT << "\n";
     return 0;
   }
   if (command.isEmpty() && help) {

@@ -6,7 +6,8 @@
 //   settings.ico  32 x 32, 16 colour window icon.
 //
 // With --icons it writes the desktop's theme icons instead: the window icon's drawing at any
-// sizes, as PNG files. Those are made by the build, not committed.
+// sizes, as PNG files (above 32 px drawn as outlines at the size, not as enlarged cells). Those
+// are made by the build, not committed.
 //
 // Everything is drawn from code with a fixed-seed generator, so running the tool again gives
 // byte-identical files.
@@ -1466,60 +1467,81 @@ struct IconPixels {
 
 // The icon as shapes on its 32 x 32 grid, in drawing order. Both the 16-colour window icon and
 // the theme icons of every size are made from this one list, so they cannot drift apart.
+//
+// Each shape has two forms. Its cells are what the 32 x 32 window icon shows, one pixel a cell,
+// and what the small theme icons blend. Its outline, in the same units but not held to the
+// grid, is what a larger icon draws: there a cell is several pixels wide, and a pin, a lead or a
+// trace drawn as whole cells would show as blocks of pixels (8 x 8 at 256 px).
 struct IconShape {
   enum Kind : std::uint8_t {
-    kBox,    // the cells from (x0, y0) to (x1, y1), both included
-    kRound,  // a box; a disc inside it once a cell is at least 2 px wide
-    kCut,    // a board corner: the cell is cleared, from 2 px a cell only its outer half
+    kBox,      // a rectangle, with its corners rounded by `radius` in the outline form
+    kDisc,     // a rectangle of cells; a disc in the outline form
+    kCut,      // a board corner: its cell is cleared; the outline form has nothing (the board's
+               // own rounded corner takes its place)
+    kOutline,  // the outline form only: a detail that no cell of the small icon can hold
   };
   Kind kind;
-  int x0, y0, x1, y1;
+  int x0, y0, x1, y1;  // the cells from (x0, y0) to (x1, y1), both included
   std::uint8_t colour;
+  QRectF outline;      // the outline form; empty: the cells' own rectangle
+  double radius = 0;   // of the outline form's corners (kBox, kOutline)
 };
 
 std::vector<IconShape> iconDrawing() {
   std::vector<IconShape> d;
-  const auto box = [&d](int x0, int y0, int x1, int y1, std::uint8_t c) {
-    d.push_back({IconShape::kBox, x0, y0, x1, y1, c});
+  const auto box = [&d](int x0, int y0, int x1, int y1, std::uint8_t c, QRectF outline = {}, double radius = 0) {
+    d.push_back({IconShape::kBox, x0, y0, x1, y1, c, outline, radius});
   };
-  const auto dot = [&box](int x, int y, std::uint8_t c) { box(x, y, x, y, c); };
-  // Board with a dark outline and cut corners, seen square-on: reads best at this size.
-  box(2, 4, 29, 27, kBlack);
-  box(3, 5, 28, 26, kDarkGreen);
+  const auto dot = [&box](int x, int y, std::uint8_t c, QRectF outline = {}, double radius = 0) {
+    box(x, y, x, y, c, outline, radius);
+  };
+  const auto fine = [&d](QRectF outline, std::uint8_t c, double radius = 0) {
+    d.push_back({IconShape::kOutline, 0, 0, -1, -1, c, outline, radius});
+  };
+  const auto disc = [&d](QRectF outline, std::uint8_t c) {
+    d.push_back({IconShape::kDisc, 0, 0, -1, -1, c, outline, 0});
+  };
+  // Board with a dark outline and cut (in outline: rounded) corners, seen square-on.
+  box(2, 4, 29, 27, kBlack, {}, 1.5);
+  box(3, 5, 28, 26, kDarkGreen, {2.6, 4.6, 26.8, 22.8}, 1.1);
   for (auto [x, y] : {std::pair{2, 4}, {29, 4}, {2, 27}, {29, 27}})
-    d.push_back({IconShape::kCut, x, y, x, y, kBlack});
+    d.push_back({IconShape::kCut, x, y, x, y, kBlack, {}, 0});
   // Lit upper edge of the board.
-  box(3, 5, 28, 5, kGreen);
-  box(3, 5, 3, 26, kGreen);
-  // Mounting holes.
-  for (auto [x, y] : {std::pair{5, 7}, {26, 7}, {5, 24}, {26, 24}})
-    d.push_back({IconShape::kRound, x, y, x, y, kYellow});
+  box(3, 5, 28, 5, kGreen, {3.0, 5.0, 25.6, 0.5}, 0.25);
+  box(3, 5, 3, 26, kGreen, {3.0, 5.0, 0.5, 21.2}, 0.25);
+  // Mounting holes: gold rings, drilled through.
+  for (auto [x, y] : {std::pair{5, 7}, {26, 7}, {5, 24}, {26, 24}}) {
+    d.push_back({IconShape::kDisc, x, y, x, y, kYellow, {x - 0.15, y - 0.15, 1.3, 1.3}, 0});
+    disc({x + 0.2, y + 0.2, 0.6, 0.6}, kBlack);
+  }
   // Traces from the connector to a chip in the middle.
-  for (int x : {12, 16, 20}) box(x, 11, x, 12, kGreen);
-  box(11, 14, 21, 16, kBlack);
+  for (int x : {12, 16, 20}) box(x, 11, x, 12, kGreen, {x + 0.3, 11.0, 0.4, 2.2});
+  box(11, 14, 21, 16, kBlack, {11.0, 14.1, 11.0, 2.8}, 0.3);
+  disc({11.5, 14.5, 0.6, 0.6}, kGrey);  // pin 1 mark
   for (int x = 12; x <= 20; x += 2) {  // leads
-    dot(x, 13, kSilver);
-    dot(x, 17, kSilver);
+    dot(x, 13, kSilver, {x + 0.2, 13.1, 0.6, 1.0}, 0.1);
+    dot(x, 17, kSilver, {x + 0.2, 16.9, 0.6, 1.0}, 0.1);
   }
   // Gold two-row connector along the top.
-  box(8, 6, 23, 10, kBlack);
+  box(8, 6, 23, 10, kBlack, {}, 0.4);
   for (int x = 9; x <= 22; x += 2) {
-    dot(x, 7, kYellow);
-    dot(x, 9, kOlive);
+    dot(x, 7, kYellow, {x + 0.15, 7.15, 0.7, 0.7}, 0.1);
+    dot(x, 9, kOlive, {x + 0.15, 9.15, 0.7, 0.7}, 0.1);
   }
-  box(14, 10, 17, 10, kGrey);  // key notch
+  box(14, 10, 17, 10, kGrey, {14.0, 10.3, 4.0, 0.7}, 0.2);  // key notch
   // Three-pin jumper: black header, two pins bridged by a yellow cap, one bare pin.
-  box(9, 19, 22, 24, kBlack);
-  box(10, 20, 17, 23, kYellow);
-  box(10, 23, 17, 23, kOlive);
-  box(12, 21, 15, 21, kWhite);
-  box(19, 21, 20, 22, kYellow);
-  dot(20, 22, kOlive);
-  dot(19, 21, kWhite);
-  // Silver USB socket at the left edge.
-  box(0, 12, 5, 19, kGrey);
-  box(0, 12, 5, 12, kSilver);
-  box(1, 14, 3, 17, kBlack);
+  box(9, 19, 22, 24, kBlack, {}, 0.4);
+  box(10, 20, 17, 23, kYellow, {10.2, 20.2, 7.6, 3.6}, 0.6);
+  box(10, 23, 17, 23, kOlive, {10.2, 23.0, 7.6, 0.8}, 0.3);
+  box(12, 21, 15, 21, kWhite, {12.0, 21.2, 4.0, 0.5}, 0.25);
+  box(19, 21, 20, 22, kYellow, {19.3, 21.3, 1.4, 1.4}, 0.2);
+  dot(20, 22, kOlive, {19.3, 22.2, 1.4, 0.5}, 0.2);
+  dot(19, 21, kWhite, {19.45, 21.45, 0.5, 0.5}, 0.2);
+  // Silver USB socket at the left edge, its opening with the contact tongue.
+  box(0, 12, 5, 19, kGrey, {}, 0.3);
+  box(0, 12, 5, 12, kSilver, {0.0, 12.0, 6.0, 0.6}, 0.3);
+  box(1, 14, 3, 17, kBlack, {1.0, 14.0, 3.2, 4.0}, 0.4);
+  fine({1.8, 15.0, 0.9, 2.0}, kSilver, 0.2);
   return d;
 }
 
@@ -1527,6 +1549,7 @@ std::vector<IconShape> iconDrawing() {
 IconPixels drawIcon() {
   IconPixels px;
   for (const IconShape& s : iconDrawing()) {
+    if (s.x1 < s.x0) continue;  // an outline only
     if (s.kind == IconShape::kCut) {
       for (int y = s.y0; y <= s.y1; ++y)
         for (int x = s.x0; x <= s.x1; ++x) px.opaque[y][x] = false;
@@ -1537,8 +1560,9 @@ IconPixels drawIcon() {
   return px;
 }
 
-// A theme icon of size x size pixels: the same shapes scaled as geometry, not as pixels, so the
-// large sizes get round holes and bevelled corners and the small ones blend their fine details.
+// A theme icon of size x size pixels. Up to 32 px the shapes' cells, scaled (so that 32 px is
+// the window icon itself and the small sizes blend its fine details); above it, their outlines,
+// drawn at the size as geometry: round holes and pins, thin leads and traces, rounded corners.
 QImage renderIcon(int size) {
   QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
@@ -1547,26 +1571,30 @@ QImage renderIcon(int size) {
   p.setPen(Qt::NoPen);
   const double cell = double(size) / kIconSize;
   p.scale(cell, cell);
-  const bool fine = cell >= 2;  // below that, a cell is too small for a shape of its own
+  const bool outlines = size > kIconSize;
   for (const IconShape& s : iconDrawing()) {
-    const QRectF r(s.x0, s.y0, s.x1 - s.x0 + 1, s.y1 - s.y0 + 1);
-    if (s.kind == IconShape::kCut) {
-      p.setCompositionMode(QPainter::CompositionMode_Clear);
-      p.setBrush(Qt::black);
-      if (fine) {  // the triangle between the cell's outer corner and its two neighbours
-        const bool left = s.x0 < kIconSize / 2, top = s.y0 < kIconSize / 2;
-        const QPointF corner(left ? r.left() : r.right(), top ? r.top() : r.bottom());
-        p.drawPolygon(QPolygonF{{corner, QPointF(left ? r.right() : r.left(), corner.y()),
-                                 QPointF(corner.x(), top ? r.bottom() : r.top())}});
-      } else {
+    const bool hasCells = s.x1 >= s.x0;
+    if (!outlines) {
+      if (!hasCells) continue;
+      const QRectF r(s.x0, s.y0, s.x1 - s.x0 + 1, s.y1 - s.y0 + 1);
+      if (s.kind == IconShape::kCut) {
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.setBrush(Qt::black);
         p.drawRect(r);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        continue;
       }
-      p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      p.setBrush(QColor::fromRgb(kIconPalette[s.colour]));
+      p.drawRect(r);
       continue;
     }
+    if (s.kind == IconShape::kCut) continue;
+    const QRectF r = !s.outline.isEmpty() ? s.outline : QRectF(s.x0, s.y0, s.x1 - s.x0 + 1, s.y1 - s.y0 + 1);
     p.setBrush(QColor::fromRgb(kIconPalette[s.colour]));
-    if (s.kind == IconShape::kRound && fine)
+    if (s.kind == IconShape::kDisc)
       p.drawEllipse(r);
+    else if (s.radius > 0)
+      p.drawRoundedRect(r, s.radius, s.radius);
     else
       p.drawRect(r);
   }

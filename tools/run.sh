@@ -9,8 +9,12 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-bash tools/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+bash tools/deps.sh run
+# The tests' libraries are tools/test.sh's to install: a build folder made here leaves the
+# tests out (tools/test.sh turns them on again); one that exists keeps its own choice.
+configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+[[ -f build/CMakeCache.txt ]] || configure+=(-DSETUP_BUILD_TESTS=OFF)
+cmake -S . -B build "${configure[@]}"
 # Only the program and what it links: the tests, benchmarks and icons are left to tools/test.sh
 # and the install, so that a fresh machine shows the window as soon as possible.
 cmake --build build -j2 --target Settings

@@ -117,7 +117,7 @@ xvfb_session_start() {
   local wm_bin=${wm_cmd[0]}
   [[ $wm == kwin ]] && wm_bin=kwin_x11
   if ! command -v "$wm_bin" >/dev/null; then
-    echo "xvfb-session: the window manager '$wm' is not installed (bash tools/deps.sh installs it)" >&2
+    echo "xvfb-session: the window manager '$wm' is not installed (bash tools/deps.sh test installs it)" >&2
     xvfb_session_stop
     return 1
   fi

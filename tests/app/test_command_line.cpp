@@ -90,7 +90,7 @@ TEST(CommandLine, AnswersNameTheProgramAsItWasStarted) {
   };
   const std::vector<Case> cases = {
       {{"--help"}, 0, "Usage: qx8840-setup [--description FILE]\n", ""},
-      {{"--version"}, 0, std::string("qx8840-setup ") + SETUP_VERSION + "\n", ""},
+      {{"--version"}, 0, std::string("qx8840-setup ") + SETUP_VERSION + "\nCopyright (C) 2", ""},
       {{"--bogus"}, 2, "", "qx8840-setup: unknown option '--bogus'\nTry 'qx8840-setup --help' for more information.\n"},
       {{"--description", "x.form"}, -1, "", ""},
   };

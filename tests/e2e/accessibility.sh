@@ -14,7 +14,7 @@ set -euo pipefail
 # test's alone, and end with it.
 if [[ -z ${E2E_PRIVATE_BUS:-} ]]; then
   command -v dbus-run-session >/dev/null ||
-    { echo "FAIL: e2e_accessibility: dbus-run-session is not installed (bash tools/deps.sh installs it)" >&2; exit 1; }
+    { echo "FAIL: e2e_accessibility: dbus-run-session is not installed (bash tools/deps.sh test installs it)" >&2; exit 1; }
   E2E_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@" 2> >(grep -v '^dbus-daemon\[' >&2)
 fi
 
@@ -26,7 +26,7 @@ e2e_init e2e_accessibility "$2"
 PY=/usr/bin/python3
 HELPER=$(dirname "$0")/accessibility.py
 "$PY" -c 'import pyatspi' 2>/dev/null ||
-  e2e_fail "python3-pyatspi is not installed for $PY (bash tools/deps.sh installs it)"
+  e2e_fail "python3-pyatspi is not installed for $PY (bash tools/deps.sh test installs it)"
 a11y() { timeout 30 "$PY" "$HELPER" "$APP_PID" "$@"; }
 
 wait_window_shown() {

@@ -21,7 +21,7 @@ BOARD=$3
 source "$(dirname "$0")/lib.sh"
 e2e_init "e2e_desktop_$E2E_WM" "$4"
 [[ -r $BOARD ]] || e2e_fail "board photograph not found: $BOARD"
-command -v wmctrl >/dev/null || e2e_fail "required tool 'wmctrl' is not installed (bash tools/deps.sh installs it)"
+command -v wmctrl >/dev/null || e2e_fail "required tool 'wmctrl' is not installed (bash tools/deps.sh test installs it)"
 
 PHOTO_W=600 PHOTO_H=549
 TITLE="Pull-Up Configuration"

@@ -52,7 +52,7 @@ e2e_init() {
   wm_bin=$wm
   [[ $wm == kwin ]] && wm_bin=kwin_x11
   for tool in Xvfb "$wm_bin" xdotool xprop xwininfo xdpyinfo import convert compare od; do
-    command -v "$tool" >/dev/null || e2e_fail "required tool '$tool' is not installed (bash tools/deps.sh installs it)"
+    command -v "$tool" >/dev/null || e2e_fail "required tool '$tool' is not installed (bash tools/deps.sh test installs it)"
   done
   XVFB_SESSION_WM=$wm xvfb_session_start "${E2E_SCREEN:-1280x1024x24}" "$E2E_WORK" ||
     e2e_fail "could not start Xvfb + $wm"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The real program on a real X server with a real window manager: the main window comes up
-# maximized, the board photograph sits where the centring rule puts it, and File > Exit typed on
-# the keyboard ends the program with exit code 0.
+# maximized with the WM class that the desktop entry promises, the board photograph sits where
+# the centring rule puts it, and File > Exit typed on the keyboard ends the program with exit
+# code 0.
 #
-#   main_window.sh SETTINGS_EXE BOARD_JPG ARTIFACT_DIR
+#   main_window.sh SETTINGS_EXE BOARD_JPG ARTIFACT_DIR DESKTOP_ENTRY
 set -euo pipefail
 
 EXE=$1
@@ -11,6 +12,7 @@ BOARD=$2
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 e2e_init e2e_main_window "$3"
+DESKTOP_ENTRY=$4
 
 PHOTO_W=600
 PHOTO_H=549
@@ -47,6 +49,16 @@ e2e_launch "$EXE"
 e2e_wait_window
 e2e_close_help_window
 e2e_log "window $WID"
+
+# --- 0. WM_CLASS: instance and class ----------------------------------------------------------
+# The instance is the name the program was started by (here the build's Settings); the class
+# names the program whatever it was started as: the desktop entry's StartupWMClass, by which
+# docks and task bars tie the window to the entry.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$DESKTOP_ENTRY")
+[[ -n $wm_class ]] || e2e_fail "the desktop entry $DESKTOP_ENTRY has no StartupWMClass"
+classes=$(xprop -id "$WID" WM_CLASS 2>&1) || e2e_fail "xprop could not read WM_CLASS: $classes"
+[[ $classes == *" = \"$(basename "$EXE")\", \"$wm_class\"" ]] ||
+  e2e_fail "the window's $classes: expected the instance \"$(basename "$EXE")\" and the class \"$wm_class\""
 
 # --- 1. maximized ---------------------------------------------------------------------------
 state=""

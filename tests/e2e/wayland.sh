@@ -17,7 +17,7 @@ EXE=$2
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 e2e_init "e2e_wayland_$MODE" "$3"
-command -v weston >/dev/null || e2e_fail "required tool 'weston' is not installed (bash tools/deps.sh installs it)"
+command -v weston >/dev/null || e2e_fail "required tool 'weston' is not installed (bash tools/deps.sh test installs it)"
 [[ -x $EXE ]] || e2e_fail "program not found or not executable: $EXE"
 
 # The compositor's socket lives in a runtime directory of this test alone.

@@ -5,7 +5,7 @@
 set -euo pipefail
 build=$1 out=$2
 for tool in cpack dpkg-shlibdeps; do
-  command -v "$tool" >/dev/null || { echo "FAIL: '$tool' is not installed (bash tools/deps.sh installs it)" >&2; exit 1; }
+  command -v "$tool" >/dev/null || { echo "FAIL: '$tool' is not installed (bash tools/deps.sh test installs it)" >&2; exit 1; }
 done
 rm -rf "$out"
 mkdir -p "$out"

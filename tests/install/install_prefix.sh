@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # `cmake --install` into a temporary prefix: exactly the expected files, the program under its
 # installed name, a desktop entry and AppStream metadata that pass their validators and agree
-# with each other and with what was installed, and theme icons of their sizes, drawn (not
-# enlarged) from the window icon's drawing.
+# with each other and with what was installed, manual pages in the usual order that name each
+# other and whose example can be followed with what was installed, and theme icons of their
+# sizes, drawn at their size (not enlarged) from the window icon's drawing.
 #
 #   install_prefix.sh BUILD_DIR WINDOW_ICON
 set -euo pipefail
@@ -11,7 +12,7 @@ id=io.github.qx8840.setup
 sizes=(16 24 32 48 64 128 256)
 
 for tool in desktop-file-validate appstreamcli identify compare convert; do
-  command -v "$tool" >/dev/null || { echo "FAIL: '$tool' is not installed (bash tools/deps.sh installs it)" >&2; exit 1; }
+  command -v "$tool" >/dev/null || { echo "FAIL: '$tool' is not installed (bash tools/deps.sh test installs it)" >&2; exit 1; }
 done
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/install_prefix.XXXXXX")
 trap 'rm -rf "$prefix"' EXIT
@@ -30,18 +31,27 @@ fi
 # --- the files, all of them and nothing else ---------------------------------------------
 expected=(bin/qx8840-setup bin/qx8840-guide "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
   share/man/man1/qx8840-setup.1.gz share/man/man1/qx8840-guide.1.gz share/doc/qx8840-setup/copyright
-  share/doc/qx8840-setup/changelog.gz)
+  share/doc/qx8840-setup/changelog.gz share/doc/qx8840-setup/examples/MainForm.form
+  share/doc/qx8840-setup/examples/board.jpg share/doc/qx8840-guide/copyright share/doc/qx8840-guide/changelog.gz)
 for s in "${sizes[@]}"; do expected+=("share/icons/hicolor/${s}x$s/apps/$id.png"); done
 diff_out=$(diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -printf '%P\n' | sort)) ||
   fail "installed files differ from the expected ones (< expected, > installed):"$'\n'"$diff_out"
 for program in qx8840-setup qx8840-guide; do
   [[ -x $prefix/bin/$program ]] || fail "bin/$program is not executable"
 done
-# The installed tool runs without a display and names itself.
-if [[ -x $prefix/bin/qx8840-guide ]]; then
-  version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/qx8840-guide" --version 2>/dev/null) || fail "qx8840-guide --version failed: $version"
-  [[ $version == "qx8840-guide "* ]] || fail "qx8840-guide --version says '$version'"
-fi
+# --version without a display, in the usual form: "NAME VERSION", then the copyright line of the
+# package's copyright file, and nothing else.
+holder=$(sed -n 's/^Copyright: *//p' "$prefix/share/doc/qx8840-setup/copyright" 2>/dev/null | head -n 1) || true
+for program in qx8840-setup qx8840-guide; do
+  [[ -x $prefix/bin/$program ]] || continue
+  if ! version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/$program" --version 2>"$prefix/version.err"); then
+    fail "$program --version failed: $version$(cat "$prefix/version.err")"
+    continue
+  fi
+  want="$program [0-9]+(\.[0-9]+)+"$'\n'"Copyright \(C\) ${holder//./\\.}"
+  [[ $version =~ ^$want$ ]] || fail "$program --version says '$version', expected /$want/"
+done
+rm -f "$prefix/version.err"
 
 # --- desktop entry and metadata: valid, and pointing at what was installed ----------------
 desktop=$prefix/share/applications/$id.desktop
@@ -82,21 +92,62 @@ grep -q '<project_license>' "$metainfo" || fail "metainfo has no project_license
 [[ -n $(key Comment) ]] || fail "desktop entry has no Comment"
 [[ $(key Categories) == *Settings* ]] || fail "desktop entry's Categories lack Settings: $(key Categories)"
 
-# --- manual page and copyright ------------------------------------------------------------
-for page in qx8840-setup:"NAME SYNOPSIS DESCRIPTION OPTIONS FILES ENVIRONMENT" qx8840-guide:"NAME SYNOPSIS DESCRIPTION OPTIONS"; do
-  manpage=$prefix/share/man/man1/${page%%:*}.1.gz
+# --- manual pages and copyright -----------------------------------------------------------
+# Each page's sections, all of them and in the order manual pages keep (man-pages(7)).
+# page | its sections
+pages=(
+  "qx8840-setup|NAME, SYNOPSIS, DESCRIPTION, OPTIONS, EXIT STATUS, ENVIRONMENT, FILES, SEE ALSO"
+  "qx8840-guide|NAME, SYNOPSIS, DESCRIPTION, OPTIONS, EXIT STATUS, FILES, EXAMPLES, SEE ALSO"
+)
+for p in "${pages[@]}"; do
+  IFS='|' read -r page want <<<"$p"
+  manpage=$prefix/share/man/man1/$page.1.gz
   [[ -f $manpage ]] || continue
-  if ! sections=$(zcat "$manpage" | sed -n 's/^\.SH *//p'); then
-    fail "the manual page ${page%%:*}.1 is not gzip-compressed"
+  if ! text=$(zcat "$manpage"); then
+    fail "the manual page $page.1 is not gzip-compressed"
     continue
   fi
-  read -ra wanted <<<"${page#*:}"
-  for want in "${wanted[@]}" "EXIT STATUS"; do
-    grep -qx -- "$want" <<<"$sections" || fail "the manual page ${page%%:*}.1 has no $want section (it has: ${sections//$'\n'/, })"
-  done
+  sections=$(sed -n 's/^\.SH *//p' <<<"$text" | tr -d '"')
+  [[ ${sections//$'\n'/, } == "$want" ]] || fail "the manual page $page.1 has the sections ${sections//$'\n'/, }; expected $want"
+  # SEE ALSO names the other page, both ways.
+  other=qx8840-setup
+  [[ $page == qx8840-setup ]] && other=qx8840-guide
+  see_also=$(sed -n '/^\.SH "*SEE ALSO/,$p' <<<"$text")
+  grep -q "^\.BR $other (1)" <<<"$see_also" || fail "the manual page $page.1's SEE ALSO does not name $other(1)"
+  # Every file the page names under /usr is one that the packages install.
+  while read -r named; do
+    [[ -e $prefix/${named#/usr/} ]] || fail "the manual page $page.1 names $named, which is not installed"
+  done < <(grep -oE '/usr/[A-Za-z0-9._/-]+' <<<"$text" | sort -u)
 done
+# The guide's example, followed as a reader types it (continued lines joined), with the installed
+# files and tool: the copies it makes pass the check and preview. The last step runs the program
+# on a display and is left to the tests that have one.
+guide_page=$prefix/share/man/man1/qx8840-guide.1.gz
+if [[ -f $guide_page ]]; then
+  example=$(zcat "$guide_page" | sed -n '/^\.SH EXAMPLES/,/^\.SH/{/^\.nf/,/^\.fi/p}' | sed '/^\.nf/d; /^\.fi/d' |
+    sed 's/\\-/-/g; s/\\e$/\\/' | sed -e ':a' -e '/\\$/N; s/\\\n */ /; ta')
+  work=$prefix/example-work
+  mkdir -p "$work"
+  steps=0 failed=0
+  while read -r line; do
+    [[ -z $line || $line == qx8840-setup* ]] && continue
+    line=${line//\/usr\//$prefix/}
+    steps=$((steps + 1))
+    if ! out=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY PATH="$prefix/bin:$PATH" bash -c "$line" 2>&1); then
+      fail "the guide's manual page example fails at '$line':"$'\n'"$out"
+      failed=1
+      break
+    fi
+  done <<<"$example"
+  if ((!failed)); then
+    ((steps >= 3)) || fail "the guide's manual page has no example to follow (found: $example)"
+    [[ -f $work/myboard/preview/index.html ]] || fail "following the guide's example made no myboard/preview/index.html"
+  fi
+  rm -rf "$work"
+fi
 # The licence the copyright file states is the one the software centres show.
 copyright=$prefix/share/doc/qx8840-setup/copyright
+cmp -s "$copyright" "$prefix/share/doc/qx8840-guide/copyright" || fail "the two packages' copyright files differ"
 if [[ -f $copyright ]]; then
   licences=$(sed -n 's/^License: *//p' "$copyright" | sort -u)
   [[ $licences == "$(xml project_license)" ]] ||
@@ -125,6 +176,25 @@ if [[ -f $icons/32x32/apps/$id.png ]]; then
     if [[ ! $ae =~ ^[0-9]+$ ]] || ((ae == 0)); then
       fail "the ${s}x$s icon is the 32x32 one enlarged pixel by pixel (AE $ae)"
     fi
+  done
+  # Drawn at their size, not as the small icon's cells made larger: a cell enlarged shows as a
+  # block of one colour (8 x 8 pixels at 256), so nearly every edge between two colours lies on
+  # the 32 x 32 grid. Drawn at the size, pins, leads and rounded corners put most edges between
+  # the grid lines. Counted over neighbouring pixels of different colour.
+  for s in 64 128 256; do
+    share=$(convert "$icons/${s}x$s/apps/$id.png" -depth 8 rgba:- | od -An -v -tu1 -w4 | awk -v n="$s" '
+      { p[NR - 1] = $0 }
+      END {
+        c = n / 32; inside = 0; total = 0
+        for (y = 0; y < n; y++) for (x = 0; x < n; x++) {
+          i = y * n + x
+          if (x + 1 < n && p[i] != p[i + 1]) { total++; if ((x + 1) % c) inside++ }
+          if (y + 1 < n && p[i] != p[i + n]) { total++; if ((y + 1) % c) inside++ }
+        }
+        printf "%d", total ? 100 * inside / total : 0
+      }')
+    ((share >= 25)) ||
+      fail "the ${s}x$s icon is the 32x32 drawing's cells enlarged: only $share% of its colour edges lie off the 32 x 32 grid (at least 25% expected)"
   done
 fi
 
