@@ -31,9 +31,9 @@ cmake --build build-asan -j2
   export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0
-  # Not the desktop tests under openbox and mutter: the same steps run here under xfwm4, and the
-  # three at the sanitizer build's pace would add minutes for no other code.
-  ctest --test-dir build-asan --output-on-failure -j2 --timeout 600 -E '^e2e_desktop_(openbox|mutter)$' "$@"
+  # Not the desktop and maximise tests under openbox, mutter and kwin: the same steps run here under
+  # xfwm4, and the others at the sanitizer build's pace would add minutes for no other code.
+  ctest --test-dir build-asan --output-on-failure -j2 --timeout 600 -E '^e2e_(desktop|maximise)_(openbox|mutter|kwin)$' "$@"
 ) || rc=$?
 echo "test: sanitizer build and tests done after $((SECONDS - start)) s (rc $rc)"
 
