@@ -34,14 +34,6 @@ POPUP_W=193 POPUP_H=246
 # Photograph pixel on no ring and under no popup.
 EMPTY_X=560 EMPTY_Y=350
 
-FAILURES=()
-check_failed() {
-  FAILURES+=("$*")
-  echo "  CHECK FAILED: $*" >&2
-  timeout 20 import -window root "$E2E_ARTIFACTS/check-${#FAILURES[@]}.png" 2>/dev/null || true
-}
-
-point() { xdotool mousemove $((PHOTO_X + $1)) $((PHOTO_Y + $2)); }
 mapped() { [[ $(e2e_wm_state "$1") == Normal || $(e2e_wm_state "$1") == Iconic ]]; }
 main_id() { printf '0x%x' "$WID"; }
 hex() { if [[ -n $1 ]]; then printf '0x%x' "$1"; else echo none; fi; }
@@ -89,17 +81,17 @@ at_placed() {
 check_back_as_placed() {
   local state
   state=$(e2e_wm_state "$1")
-  [[ $state == Normal ]] || check_failed "$2, then the pointer on the ring again: the popup's WM_STATE is $state, expected Normal"
+  [[ $state == Normal ]] || e2e_check_failed "$2, then the pointer on the ring again: the popup's WM_STATE is $state, expected Normal"
   # shellcheck disable=SC2086 # the four numbers of $3
   [[ $state != Normal || -z $3 ]] || at_placed "$1" $3 ||
-    check_failed "$2, then the pointer on the ring again: expected the popup's frame at ${3% * *} inside ${3#* * }, saw $PLACED_SEEN"
+    e2e_check_failed "$2, then the pointer on the ring again: expected the popup's frame at ${3% * *} inside ${3#* * }, saw $PLACED_SEEN"
   [[ $(xprop -id "$1" _NET_WM_STATE 2>/dev/null) != *MAXIMIZED* ]] ||
-    check_failed "$2, then the pointer on the ring again: the popup is still maximised: $(xprop -id "$1" _NET_WM_STATE)"
+    e2e_check_failed "$2, then the pointer on the ring again: the popup is still maximised: $(xprop -id "$1" _NET_WM_STATE)"
   e2e_wait_active "$1" 3 ||
-    check_failed "$2, then the pointer on the ring again: expected the popup to be the active window, saw $(hex "$ACTIVE")"
+    e2e_check_failed "$2, then the pointer on the ring again: expected the popup to be the active window, saw $(hex "$ACTIVE")"
   # The main window keeps its own state meanwhile.
   [[ $(e2e_wm_state "$WID") == Normal && $(xprop -id "$WID" _NET_WM_STATE 2>/dev/null) == *MAXIMIZED_HORZ* ]] ||
-    check_failed "$2, then the pointer on the ring again: the main window is no longer shown maximised: $(e2e_describe_window "$WID")"
+    e2e_check_failed "$2, then the pointer on the ring again: the main window is no longer shown maximised: $(e2e_describe_window "$WID")"
   e2e_log "$2, back on hover: $(e2e_describe_window "$1")"
 }
 
@@ -122,12 +114,12 @@ while :; do
 done
 e2e_log "help window outer ${hw}x$hh at $hx,$hy; main window outer ${mw}x$mh at $mx,$my; centres apart by $((dx / 2)),$((dy / 2))"
 ((${dx#-} <= 4 && ${dy#-} <= 4)) ||
-  check_failed "the help window's frame (${hw}x$hh at $hx,$hy) is not centred on the main window's frame (${mw}x$mh at $mx,$my) within 2 px: its centre is $((dx / 2)),$((dy / 2)) px away"
+  e2e_check_failed "the help window's frame (${hw}x$hh at $hx,$hy) is not centred on the main window's frame (${mw}x$mh at $mx,$my) within 2 px: its centre is $((dx / 2)),$((dy / 2)) px away"
 # Only a real window manager can show the transient-for marking: the offscreen platform of the
 # component tests has no WM_TRANSIENT_FOR, so these two checks are the only ones that guard it.
 owner=$(e2e_transient_for "$HELP_WID")
 [[ $owner == "$(main_id)" ]] ||
-  check_failed "the help window is transient for $owner, expected the main window $(main_id)"
+  e2e_check_failed "the help window is transient for $owner, expected the main window $(main_id)"
 
 # --- the photograph's place ------------------------------------------------------------------
 deadline=$((SECONDS + 10))
@@ -151,10 +143,10 @@ PULL_PLACED="$POPUP_FX $POPUP_FY $((POPUP_W + FRAME_L + FRAME_R < 194 ? 194 - FR
 PULL_PLACED+=" $((POPUP_H + FRAME_T + FRAME_B < 122 ? 122 - FRAME_T - FRAME_B : POPUP_H))"
 # shellcheck disable=SC2086 # the four numbers
 at_placed "$POPUP" $PULL_PLACED ||
-  check_failed "the tour's popup: expected its frame at ${PULL_PLACED% * *} inside ${PULL_PLACED#* * }, saw $PLACED_SEEN"
+  e2e_check_failed "the tour's popup: expected its frame at ${PULL_PLACED% * *} inside ${PULL_PLACED#* * }, saw $PLACED_SEEN"
 owner=$(e2e_transient_for "$POPUP")
 [[ $owner == "$(main_id)" ]] ||
-  check_failed "the popup is transient for $owner, expected the main window $(main_id)"
+  e2e_check_failed "the popup is transient for $owner, expected the main window $(main_id)"
 e2e_log "the tour's popup: $(e2e_describe_window "$POPUP")"
 # Done, 58 x 25, sits 64 from the right and 44 from the bottom of the popup's inside, whatever size
 # the popup came up at.
@@ -165,37 +157,27 @@ wait_unmapped "$POPUP" "a click on the tour popup's Done"
 # --- shown again: active, its ring with the white core --------------------------------------
 # Only a real window manager can show the re-activation of a popup shown again: the offscreen
 # platform of the component tests activates every window it shows, whatever the program asks.
-point "$RING_X" "$RING_Y"
+e2e_point "$RING_X" "$RING_Y"
 wait_mapped "$POPUP" "the pointer on the ring after the tour"
 e2e_wait_active "$POPUP" 3 ||
-  check_failed "the popup shown again after the tour's Done: expected it to be the active window, saw $(hex "$ACTIVE")"
+  e2e_check_failed "the popup shown again after the tour's Done: expected it to be the active window, saw $(hex "$ACTIVE")"
 read -r cx cy _ < <(e2e_ring_crest "$RING_W" "$RING_H")
-deadline=$((SECONDS + 3))
-while :; do
-  # The main window's own pixels: the program's drawing, not the compositor's copy of it.
-  e2e_screenshot "$WID"
-  got=$(e2e_pixel $((PHOTO_X + RING_L + cx)) $((PHOTO_Y + RING_T + cy)))
-  read -r r g b <<<"$got"
-  ((r >= 230 && g >= 230 && b >= 230)) && break
-  ((SECONDS < deadline)) || break
-  sleep 0.1
-done
-((r >= 230 && g >= 230 && b >= 230)) ||
-  check_failed "the popup shown again after the tour's Done: expected the ring's crest at photo ($((RING_L + cx)),$((RING_T + cy))) near white (each channel >= 230, the focus look), saw ($got)"
-e2e_log "shown again after the tour: crest ($got), active $(hex "$ACTIVE")"
+e2e_wait_focus_look "$WID" $((PHOTO_X + RING_L + cx)) $((PHOTO_Y + RING_T + cy)) ||
+  e2e_check_failed "the popup shown again after the tour's Done: expected the ring's crest at photo ($((RING_L + cx)),$((RING_T + cy))) near white (each channel >= 230, the focus look), saw ($FOCUS_SEEN)"
+e2e_log "shown again after the tour: crest ($FOCUS_SEEN), active $(hex "$ACTIVE")"
 
 # --- into the popup it stays, leaving closes it; a click pins it ----------------------------
 read -r px py pw ph < <(e2e_geometry "$POPUP")
 xdotool mousemove $((px + pw / 2)) $((py + ph / 2))
 stays_shown "$POPUP" "the pointer from the ring into the popup"
-point "$EMPTY_X" "$EMPTY_Y"
+e2e_point "$EMPTY_X" "$EMPTY_Y"
 wait_unmapped "$POPUP" "the pointer out of the popup onto empty board"
-point "$RING_X" "$RING_Y"
+e2e_point "$RING_X" "$RING_Y"
 wait_mapped "$POPUP" "the pointer on the ring for the click"
 xdotool click 1
-point "$EMPTY_X" "$EMPTY_Y"
+e2e_point "$EMPTY_X" "$EMPTY_Y"
 stays_shown "$POPUP" "a click on the ring, then the pointer onto empty board"
-e2e_wait_active "$POPUP" 3 || check_failed "a click on the ring: expected the popup to be the active window, saw $(hex "$ACTIVE")"
+e2e_wait_active "$POPUP" 3 || e2e_check_failed "a click on the ring: expected the popup to be the active window, saw $(hex "$ACTIVE")"
 
 # --- its menu entry: checked it closes the popup, unchecked it opens it --------------------------
 menu_entry() {
@@ -214,7 +196,7 @@ e2e_log "hover, into the popup, leave, click and menu entry as designed"
 # --- maximised by the window manager, closed, hovered again ---------------------------------------
 # The maximised popup comes under the pointer: the board's leave then either keeps it (the pointer
 # is in it) or closes it; either way the next hover must bring it back as placed.
-point "$RING_X" "$RING_Y"
+e2e_point "$RING_X" "$RING_Y"
 wait_mapped "$POPUP" "the pointer on the ring before maximising"
 wmctrl -i -r "$POPUP" -b add,maximized_vert,maximized_horz
 deadline=$((SECONDS + 3))
@@ -236,16 +218,16 @@ elif ((max_w < 2 * placed_w)); then
 fi
 e2e_log "maximised by $E2E_WM: $(e2e_describe_window "$POPUP")"
 # Off the ring first, or the close would uncover the ring under the pointer and open it again.
-point "$EMPTY_X" "$EMPTY_Y"
+e2e_point "$EMPTY_X" "$EMPTY_Y"
 sleep 0.2
 mapped "$POPUP" && wmctrl -i -c "$POPUP"
 wait_unmapped "$POPUP" "the window manager's close of the maximised popup"
-point "$RING_X" "$RING_Y"
+e2e_point "$RING_X" "$RING_Y"
 wait_mapped "$POPUP" "the pointer on the ring after the maximised popup was closed"
 check_back_as_placed "$POPUP" "maximised by the window manager and closed" "$pull_expected"
 # Whatever came back, it is closed again before the next step.
 wmctrl -i -r "$POPUP" -b remove,maximized_vert,maximized_horz
-point "$EMPTY_X" "$EMPTY_Y"
+e2e_point "$EMPTY_X" "$EMPTY_Y"
 sleep 0.2
 mapped "$POPUP" && wmctrl -i -c "$POPUP"
 wait_unmapped "$POPUP" "the window manager's close after the maximise step"
@@ -255,7 +237,7 @@ wait_unmapped "$POPUP" "the window manager's close after the maximise step"
 # being maximised may not be minimised like a fresh one. Its placed frame is where its first
 # showing settled (its designed place is checked in the highlights test).
 USB_X=$((0 + 109 / 2)) USB_Y=$((200 + 81 / 2)) # USBHighlight, 109 x 81 at 0,200 of the photograph
-point "$USB_X" "$USB_Y"
+e2e_point "$USB_X" "$USB_Y"
 USB_POPUP=$(e2e_find_window 5 --onlyvisible --name '^USB Connector$')
 [[ -n $USB_POPUP ]] || e2e_fail "the pointer on the USB ring showed no \"USB Connector\" popup within 5 s"
 usb_placed=""
@@ -285,18 +267,15 @@ if [[ $(e2e_wm_state "$WID") == Iconic ]]; then
   until [[ $(e2e_wm_state "$WID") == Normal ]] || ((SECONDS >= deadline)); do sleep 0.05; done
   [[ $(e2e_wm_state "$WID") == Normal ]] || e2e_fail "the main window did not come back from the taskbar"
 fi
-point "$EMPTY_X" "$EMPTY_Y"
+e2e_point "$EMPTY_X" "$EMPTY_Y"
 wait_unmapped "$USB_POPUP" "the pointer onto empty board with the popup minimised"
-point "$USB_X" "$USB_Y"
+e2e_point "$USB_X" "$USB_Y"
 wait_mapped "$USB_POPUP" "the pointer on the USB ring after the popup was minimised"
 check_back_as_placed "$USB_POPUP" "minimised by the window manager" "$usb_placed"
-point "$EMPTY_X" "$EMPTY_Y"
+e2e_point "$EMPTY_X" "$EMPTY_Y"
 
 # --- File > Exit -----------------------------------------------------------------------------------
 e2e_exit_through_file_menu
-if ((${#FAILURES[@]})); then
-  printf '  %s\n' "${FAILURES[@]}" >&2
-  e2e_fail "${#FAILURES[@]} check(s) failed under $E2E_WM, listed above"
-fi
+e2e_end_checks
 e2e_log "passed in $SECONDS s"
 echo "$E2E_NAME: passed"

@@ -44,7 +44,6 @@ e2e_read_highlights "$DESCRIPTION"
 [[ -n $DESIGN_LEFT && -n $DESIGN_TOP ]] || e2e_fail "no board image place in $DESCRIPTION"
 
 popup_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
-point() { xdotool mousemove $((PHOTO_X + $1)) $((PHOTO_Y + $2)); }
 
 # Waits up to 5 s for the visible window titled exactly $1; POPUP gets it. $2 says what was done.
 wait_popup_shown() {
@@ -119,12 +118,12 @@ check_crest USBHighlight "${IDLE_STRENGTH[htOptions]}" "idle"
 # --- each linked group: hover opens its popup in place, leaving into empty board closes it -----
 # A wrong size does not stop the walk: it is reported at the end, with whatever else fails.
 LATE_FAILURES=()
-point "$EMPTY_X" "$EMPTY_Y"
+e2e_point "$EMPTY_X" "$EMPTY_Y"
 declare -A GROUP_POPUP
 for entry in "${HIGHLIGHTS[@]}"; do
   IFS=$'\t' read -r name l t w h type panel title <<<"$entry"
   plain=${title//&/}
-  point $((l + w / 2)) $((t + h / 2))
+  e2e_point $((l + w / 2)) $((t + h / 2))
   wait_popup_shown "$plain" "pointer onto $name"
   group="$type/$title"
   if [[ -n ${GROUP_POPUP[$group]:-} ]]; then
@@ -167,7 +166,7 @@ for entry in "${HIGHLIGHTS[@]}"; do
     fi
     e2e_log "$name: popup \"$plain\" with its frame at $ex,$ey, inside ${iw}x$ih"
   fi
-  point "$EMPTY_X" "$EMPTY_Y"
+  e2e_point "$EMPTY_X" "$EMPTY_Y"
   wait_popup_hidden "$POPUP" "$plain" "pointer from $name onto empty board"
 done
 ((${#GROUP_POPUP[@]} == 4)) || e2e_fail "expected 4 linked groups, saw ${#GROUP_POPUP[@]}"
@@ -178,19 +177,19 @@ count=$(e2e_count_windows --name "^Digital Connector\$")
 # --- into the popup: it stays until the pointer leaves it ---------------------------------------
 IFS=$'\t' read -r _ pl pt pw ph _ <<<"${HIGHLIGHTS[0]}"
 read -r x y iw ih <<<"$PULL_INSIDE"
-point $((pl + pw / 2)) $((pt + ph / 2))
+e2e_point $((pl + pw / 2)) $((pt + ph / 2))
 wait_popup_shown "$PULL_TITLE" "pointer onto PullHighlight again"
 xdotool mousemove $((x + iw / 2)) $((y + ih / 2))
 stays_shown "$PULL_POPUP" "$PULL_TITLE" "pointer from the ring into the popup"
-point "$EMPTY_X" "$EMPTY_Y"
+e2e_point "$EMPTY_X" "$EMPTY_Y"
 wait_popup_hidden "$PULL_POPUP" "$PULL_TITLE" "pointer out of the popup onto empty board"
 e2e_log "the popup stayed while the pointer was in it and closed when it left"
 
 # --- a click pins it; the active popup gives the ring its white core ----------------------------
-point $((pl + pw / 2)) $((pt + ph / 2))
+e2e_point $((pl + pw / 2)) $((pt + ph / 2))
 wait_popup_shown "$PULL_TITLE" "pointer onto PullHighlight for the click"
 xdotool click 1
-point "$EMPTY_X" "$EMPTY_Y"
+e2e_point "$EMPTY_X" "$EMPTY_Y"
 stays_shown "$PULL_POPUP" "$PULL_TITLE" "click on the ring, then pointer onto empty board"
 active=""
 deadline=$((SECONDS + 5))
@@ -240,8 +239,8 @@ wait_popup_hidden "$PULL_POPUP" "$PULL_TITLE" "Settings > Pull-Up Configuration 
 menu_pull_up
 wait_popup_shown "$PULL_TITLE" "Settings > Pull-Up Configuration while closed"
 # Opened pinned: the pointer's passing over the ring and away leaves it.
-point $((pl + pw / 2)) $((pt + ph / 2))
-point "$EMPTY_X" "$EMPTY_Y"
+e2e_point $((pl + pw / 2)) $((pt + ph / 2))
+e2e_point "$EMPTY_X" "$EMPTY_Y"
 stays_shown "$PULL_POPUP" "$PULL_TITLE" "menu-opened popup, pointer over the ring and onto empty board"
 menu_pull_up
 wait_popup_hidden "$PULL_POPUP" "$PULL_TITLE" "Settings > Pull-Up Configuration chosen again"

@@ -59,6 +59,22 @@ e2e_init() {
   e2e_log "display $DISPLAY ($wm)"
 }
 
+# Checks that leave the program usable are all run and listed together at the end:
+#   e2e_check_failed MESSAGE...    # noted, with a screenshot; the script goes on
+#   e2e_end_checks                 # fails the test, listing them, when any check failed
+E2E_CHECK_FAILURES=()
+e2e_check_failed() {
+  E2E_CHECK_FAILURES+=("$*")
+  echo "  CHECK FAILED: $*" >&2
+  timeout 20 import -window root "$E2E_ARTIFACTS/check-${#E2E_CHECK_FAILURES[@]}.png" 2>/dev/null || true
+}
+
+e2e_end_checks() {
+  ((${#E2E_CHECK_FAILURES[@]} == 0)) && return 0
+  printf '  %s\n' "${E2E_CHECK_FAILURES[@]}" >&2
+  e2e_fail "${#E2E_CHECK_FAILURES[@]} check(s) failed under ${E2E_WM:-openbox}, listed above"
+}
+
 # Everything a failure needs for a post-mortem: what went wrong, what the screen showed.
 e2e_fail() {
   E2E_FAILED=1
@@ -145,6 +161,8 @@ e2e_activate() {
 #   e2e_screenshot [WIN]        # $E2E_WORK/screen.png and .rgb; SCREEN_W, SCREEN_H. With WIN:
 #                               # only that window's own pixels, at its place on a black screen
 #   e2e_pixel X Y               # "r g b" of the last screenshot at screen (X, Y)
+#   e2e_point X Y               # the pointer onto photograph pixel (X, Y)
+#   e2e_wait_focus_look WIN X Y # screen pixel (X, Y) of WIN's own pixels near white (FOCUS_SEEN)
 #   e2e_frame_extents WIN       # FRAME_L FRAME_R FRAME_T FRAME_B of the window manager's frame
 #   e2e_photo_place PW PH       # BOARD_LEFT/TOP (client), PHOTO_X/Y (screen) of a PW x PH photo
 #   e2e_ring_crests W H         # the four crests of a W x H ring, "x y" a line
@@ -173,6 +191,25 @@ e2e_screenshot() {
     e2e_fail "could not take a screenshot${1:+ of window $1}"
   fi
   read -r SCREEN_W SCREEN_H < <(identify -format '%w %h\n' "$E2E_WORK/screen.png")
+}
+
+# The real pointer onto pixel (X, Y) of the board photograph (after e2e_photo_place).
+e2e_point() { xdotool mousemove $((PHOTO_X + $1)) $((PHOTO_Y + $2)); }
+
+# Up to 3 s for screen pixel (X, Y) of window WIN's own pixels (the program's drawing, not a
+# compositor's copy of it) to be near white, each channel >= 230: a ring's crest wearing the focus
+# look. FOCUS_SEEN gets the last "r g b" seen; returns 1 when it never was.
+FOCUS_SEEN=""
+e2e_wait_focus_look() {
+  local deadline=$((SECONDS + 3)) r g b
+  while :; do
+    e2e_screenshot "$1"
+    FOCUS_SEEN=$(e2e_pixel "$2" "$3")
+    read -r r g b <<<"$FOCUS_SEEN"
+    ((r >= 230 && g >= 230 && b >= 230)) && return 0
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
 }
 
 e2e_pixel() {

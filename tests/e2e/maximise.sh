@@ -27,14 +27,6 @@ USB="USB Connector"
 RING_L=0 RING_T=200 RING_W=109 RING_H=81
 EMPTY_X=560 EMPTY_Y=350
 
-FAILURES=()
-check_failed() {
-  FAILURES+=("$*")
-  echo "  CHECK FAILED: $*" >&2
-  timeout 20 import -window root "$E2E_ARTIFACTS/check-${#FAILURES[@]}.png" 2>/dev/null || true
-}
-
-point() { xdotool mousemove $((PHOTO_X + $1)) $((PHOTO_Y + $2)); }
 help_menu() {
   e2e_open_menu h Help
   xdotool key "$1"
@@ -61,7 +53,7 @@ settled_outer() {
 
 check_main_maximised() {
   [[ $(e2e_wm_state "$WID") == Normal ]] && e2e_maximised "$WID" ||
-    check_failed "$1: the main window is no longer shown maximised: $(e2e_describe_window "$WID")"
+    e2e_check_failed "$1: the main window is no longer shown maximised: $(e2e_describe_window "$WID")"
 }
 
 # The window manager maximises $1 ("$2" says when); 1 s later it is still maximised, and as large
@@ -69,15 +61,15 @@ check_main_maximised() {
 maximise_holds() {
   local win=$1 what=$2 grown
   e2e_maximise "$win" || {
-    check_failed "$what: $E2E_WM did not maximise the window: $(e2e_describe_window "$win")"
+    e2e_check_failed "$what: $E2E_WM did not maximise the window: $(e2e_describe_window "$win")"
     return 0
   }
   sleep 0.3
   grown=$(e2e_outer "$win")
   sleep 1
-  e2e_maximised "$win" || check_failed "$what: the maximise was undone within 1 s: $(e2e_describe_window "$win")"
+  e2e_maximised "$win" || e2e_check_failed "$what: the maximise was undone within 1 s: $(e2e_describe_window "$win")"
   [[ $(e2e_outer "$win") == "$grown" ]] ||
-    check_failed "$what: the maximised window was resized or moved from $grown: $(e2e_describe_window "$win")"
+    e2e_check_failed "$what: the maximised window was resized or moved from $grown: $(e2e_describe_window "$win")"
   e2e_log "$what: held maximised at $(e2e_outer "$win")"
 }
 
@@ -86,9 +78,9 @@ maximise_holds() {
 check_back_normal() {
   local win=$1 what=$2 want=$3
   settled_outer "$win"
-  ! e2e_maximised "$win" || check_failed "$what: the window came back maximised: $(e2e_describe_window "$win")"
-  [[ -z $want || $OUTER == "$want" ]] || check_failed "$what: expected the window's frame at $want, saw $OUTER"
-  e2e_wait_active "$win" 3 || check_failed "$what: expected the window to be active, saw $(printf '0x%x' "${ACTIVE:-0}")"
+  ! e2e_maximised "$win" || e2e_check_failed "$what: the window came back maximised: $(e2e_describe_window "$win")"
+  [[ -z $want || $OUTER == "$want" ]] || e2e_check_failed "$what: expected the window's frame at $want, saw $OUTER"
+  e2e_wait_active "$win" 3 || e2e_check_failed "$what: expected the window to be active, saw $(printf '0x%x' "${ACTIVE:-0}")"
   check_main_maximised "$what"
   e2e_log "$what: $(e2e_describe_window "$win")"
 }
@@ -100,7 +92,7 @@ check_centred() {
   read -r mx my mw mh < <(e2e_outer "$WID")
   dx=$(((2 * hx + hw) - (2 * mx + mw))) dy=$(((2 * hy + hh) - (2 * my + mh)))
   ((${dx#-} <= 4 && ${dy#-} <= 4)) ||
-    check_failed "$1: the frame ${hw}x$hh at $hx,$hy is not centred on the main window's ${mw}x$mh at $mx,$my within 2 px"
+    e2e_check_failed "$1: the frame ${hw}x$hh at $hx,$hy is not centred on the main window's ${mw}x$mh at $mx,$my within 2 px"
 }
 
 # One window of the Help menu (title $1, menu key $2) through two rounds of maximise, close, open.
@@ -118,7 +110,7 @@ help_window_rounds() {
       wmctrl -i -r "$win" -b remove,maximized_vert,maximized_horz
       sleep 0.5
       check_back_normal "$win" "$title, maximised and given back its normal state" "$place"
-      e2e_maximise "$win" || check_failed "$title: $E2E_WM did not maximise the window a second time"
+      e2e_maximise "$win" || e2e_check_failed "$title: $E2E_WM did not maximise the window a second time"
       sleep 0.5
     fi
     e2e_wm_close "$win"
@@ -163,7 +155,7 @@ for round in 1 2; do
   fi
   if e2e_maximise "$popup"; then
     sleep 1
-    e2e_maximised "$popup" || check_failed "$USB, maximised (round $round): the maximise was undone within 1 s"
+    e2e_maximised "$popup" || e2e_check_failed "$USB, maximised (round $round): the maximise was undone within 1 s"
   else
     e2e_log "$E2E_WM did not maximise the popup (round $round; it may refuse to)"
   fi
@@ -174,9 +166,9 @@ for round in 1 2; do
     ((SECONDS < deadline)) || e2e_fail "Options > $USB on the pinned popup left it shown: $(e2e_describe_window "$popup")"
     sleep 0.05
   done
-  point "$EMPTY_X" "$EMPTY_Y"
+  e2e_point "$EMPTY_X" "$EMPTY_Y"
   sleep 0.2
-  point $((RING_L + RING_W / 2)) $((RING_T + RING_H / 2))
+  e2e_point $((RING_L + RING_W / 2)) $((RING_T + RING_H / 2))
   popup=$(find_shown "$USB" "the pointer on the USB ring (round $round)")
   if [[ -z $usb_place ]]; then
     read -r _ _ ow oh < <(e2e_outer "$popup")
@@ -189,19 +181,11 @@ for round in 1 2; do
   check_back_normal "$popup" "$what" "$usb_place"
   read -r ox oy ow oh <<<"$OUTER"
   ((ox >= PHOTO_X + RING_L + RING_W || ox + ow <= PHOTO_X + RING_L || oy >= PHOTO_Y + RING_T + RING_H ||
-    oy + oh <= PHOTO_Y + RING_T)) || check_failed "$what: the popup ($OUTER) covers its ring"
+    oy + oh <= PHOTO_Y + RING_T)) || e2e_check_failed "$what: the popup ($OUTER) covers its ring"
   # The focus look, read from the main window's own pixels: the ring's crest near white.
-  deadline=$((SECONDS + 3))
-  while :; do
-    e2e_screenshot "$WID"
-    got=$(e2e_pixel $((PHOTO_X + RING_L + ring_x)) $((PHOTO_Y + RING_T + ring_y)))
-    read -r r g b <<<"$got"
-    ((r >= 230 && g >= 230 && b >= 230)) && break
-    ((SECONDS < deadline)) || break
-    sleep 0.1
-  done
-  ((r >= 230 && g >= 230 && b >= 230)) || check_failed "$what: expected the ring's crest near white (the focus look), saw ($got)"
-  point "$EMPTY_X" "$EMPTY_Y"
+  e2e_wait_focus_look "$WID" $((PHOTO_X + RING_L + ring_x)) $((PHOTO_Y + RING_T + ring_y)) ||
+    e2e_check_failed "$what: expected the ring's crest near white (the focus look), saw ($FOCUS_SEEN)"
+  e2e_point "$EMPTY_X" "$EMPTY_Y"
   deadline=$((SECONDS + 5))
   while [[ $(e2e_wm_state "$popup") == Normal ]]; do
     ((SECONDS < deadline)) || e2e_fail "the pointer off the USB ring left its popup shown"
@@ -210,9 +194,6 @@ for round in 1 2; do
 done
 
 e2e_exit_through_file_menu
-if ((${#FAILURES[@]})); then
-  printf '  %s\n' "${FAILURES[@]}" >&2
-  e2e_fail "${#FAILURES[@]} check(s) failed under $E2E_WM, listed above"
-fi
+e2e_end_checks
 e2e_log "passed in $SECONDS s"
 echo "$E2E_NAME: passed"
