@@ -319,6 +319,7 @@ TEST_F(FormsTest, ASecondaryFormShownAgainComesBackAsPlacedAndActive) {
       {"minimised, shown while showing", Qt::WindowMinimized, false, false},
       {"minimised, hidden, shown", Qt::WindowMinimized, true, false},
       {"maximised, shown while showing", Qt::WindowMaximized, false, false, false, Qt::WindowMaximized},
+      {"full screen, shown while showing", Qt::WindowFullScreen, false, false, false, Qt::WindowFullScreen},
       {"maximised, hidden, shown", Qt::WindowMaximized, true, false},
       {"maximised, hidden, reported normal, shown", Qt::WindowMaximized, true, false, true},
       {"dragged, maximised, hidden, shown", Qt::WindowMaximized, true, true},
