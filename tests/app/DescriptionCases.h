@@ -138,6 +138,8 @@ inline std::vector<Hostile> Cases() {
        "line 4, column 13: invalid value 16385 for property Width: a size of at most 16384 pixels expected"},
       {"a panel placed past the limit", [] { return OneControl("TPanel", "Left = -16384\nTop = 16385"); },
        "line 4, column 11: invalid value 16385 for property Top: a place from -16384 to 16384 pixels expected"},
+      {"a panel placed past the limit on the left", [] { return OneControl("TPanel", "Top = 16384\nLeft = -16385"); },
+       "line 4, column 12: invalid value -16385 for property Left: a place from -16384 to 16384 pixels expected"},
       {"a menu's designer place past the limit", [] { return OneControl("TMainMenu", "Left = -40000"); },
        "line 3, column 12: invalid value -40000 for property Left: a place from -16384 to 16384 pixels expected"},
       {"a window whose inside is past the limit", [] { return QByteArray("object MainForm: TMainForm\n  ClientHeight = 16385\nend\n"); },
