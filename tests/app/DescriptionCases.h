@@ -144,6 +144,8 @@ inline std::vector<Hostile> Cases() {
        "line 3, column 12: invalid value -40000 for property Left: a place from -16384 to 16384 pixels expected"},
       {"a window whose inside is past the limit", [] { return QByteArray("object MainForm: TMainForm\n  ClientHeight = 16385\nend\n"); },
        "line 2, column 18: invalid value 16385 for property ClientHeight: a size of at most 16384 pixels expected"},
+      {"a window whose inside is wider than the limit", [] { return QByteArray("object MainForm: TMainForm\n  ClientWidth = 16385\nend\n"); },
+       "line 2, column 17: invalid value 16385 for property ClientWidth: a size of at most 16384 pixels expected"},
       {"handlers without their components",
        [] { return QByteArray("object MainForm: TMainForm\n  OnCreate = PullRadioClick\n  OnClick = PullJumperClick\nend\n"); },
        nullptr,
