@@ -129,5 +129,11 @@ err=$(<"$E2E_WORK/err.log")
 err=$(<"$E2E_WORK/err.log")
 [[ $rc == 1 && $err == "Settings: the board description cannot be read: standard input, line $line, column 10: "* ]] ||
   e2e_fail "offscreen, a damaged description on standard input: exit code $rc (1 expected), errors \"$err\""
+# A description that cannot be read at all is found before the window system starts: said once.
+timeout 20 env QT_QPA_PLATFORM=offscreen "$EXE" --description "$E2E_WORK/none.form" >"$E2E_WORK/out.log" \
+  2>"$E2E_WORK/err.log" && rc=0 || rc=$?
+err=$(<"$E2E_WORK/err.log")
+[[ $rc == 1 && $err == "Settings: the board description cannot be read: $E2E_WORK/none.form: no such file" ]] ||
+  e2e_fail "offscreen, a description that cannot be read: exit code $rc (1 expected), errors \"$err\" (one line expected)"
 e2e_log "offscreen: the fault on standard error only, exit code 1"
 echo "$E2E_NAME: passed"

@@ -52,6 +52,8 @@ TEST_F(GuideCommands, OptionsGoBeforeOrAfterTheCommandWordAndEachCommandHasItsHe
       {"preview --help", {"preview", "--help"}, 0, "  --screen WIDTHxHEIGHT  the screen's size in pixels, from 640x480", ""},
       {"preview's options before it", {"-o", dir, "--screen", "10x10", "preview", file}, 2, "",
        "qx8840-guide preview: --screen 10x10 is smaller than 640x480"},
+      {"preview's long options before it", {"--output", dir, "--screen", "10x10", "preview", file}, 2, "",
+       "qx8840-guide preview: --screen 10x10 is smaller than 640x480"},
       {"the top help", {"--help"}, 0, "  check FILE...        report every problem", ""},
       {"the top help names preview", {"-h"}, 0, "  preview FILE -o DIR  draw the main window", ""},
       {"no command", {}, 2, "", "qx8840-guide: no command given (check or preview)\nTry 'qx8840-guide --help'"},

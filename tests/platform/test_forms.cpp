@@ -312,14 +312,19 @@ TEST_F(FormsTest, ASecondaryFormShownAgainComesBackAsPlacedAndActive) {
     bool resetWhileHidden = false;
     // What a show leaves: a maximise given while the window stays on the screen holds.
     Qt::WindowState after = Qt::WindowNoState;
+    // The program gives the form a new place while the window manager holds it maximised: the
+    // window stays as it is held, and the new place is the one it comes back at.
+    bool placedWhileHeld = false;
   } cases[] = {
       {"minimised, shown while showing", Qt::WindowMinimized, false, false},
       {"minimised, hidden, shown", Qt::WindowMinimized, true, false},
       {"maximised, shown while showing", Qt::WindowMaximized, false, false, false, Qt::WindowMaximized},
+      {"full screen, shown while showing", Qt::WindowFullScreen, false, false, false, Qt::WindowFullScreen},
       {"maximised, hidden, shown", Qt::WindowMaximized, true, false},
       {"maximised, hidden, reported normal, shown", Qt::WindowMaximized, true, false, true},
       {"dragged, maximised, hidden, shown", Qt::WindowMaximized, true, true},
       {"dragged, maximised, hidden, reported normal, shown", Qt::WindowMaximized, true, true, true},
+      {"maximised, placed by the program, hidden, shown", Qt::WindowMaximized, true, false, false, Qt::WindowNoState, true},
       {"untouched, hidden, shown", Qt::WindowNoState, true, false},
   };
   for (const auto& c : cases) {
@@ -352,6 +357,15 @@ TEST_F(FormsTest, ASecondaryFormShownAgainComesBackAsPlacedAndActive) {
       EXPECT_EQ(other->Frame()->windowState() & ~Qt::WindowActive, Qt::WindowMaximized) << c.name;
       EXPECT_EQ(other->Frame()->frameGeometry(), held) << c.name;
       EXPECT_EQ(QRect(other->Left(), other->Top(), other->Width(), other->Height()), held) << c.name;
+    }
+    if (c.placedWhileHeld) {
+      other->SetBounds(320, 60, 240, 170);
+      ProcessEvents();
+      QTest::qWait(400);
+      EXPECT_EQ(other->Frame()->windowState() & ~Qt::WindowActive, Qt::WindowMaximized) << c.name;
+      EXPECT_EQ(other->Frame()->frameGeometry(), held) << c.name;
+      placed = other->BoundsRect();
+      EXPECT_EQ(RectText(other), QStringLiteral("320,60 240x170")) << c.name;
     }
     if (c.hiddenBetween) {
       other->Close();

@@ -71,3 +71,37 @@ TEST(WindowSystem, X11IsChosenOnlyWhenBothDisplaysAreOfferedAndNoPlatformIsNamed
     EXPECT_EQ(after ? V(after) : V(), expected) << c.name;
   }
 }
+
+// Whether the window system can be had is judged for the platform and display Qt will take:
+// the last -platform (else QT_QPA_PLATFORM) and the last -display (else DISPLAY), as Qt reads them.
+// (Displays :996 and :997 are served by no test session, which take them from :100 up.)
+TEST(WindowSystem, TheProblemIsJudgedForThePlatformAndDisplayQtWillTake) {
+  using V = std::optional<std::string>;
+  const EnvValue session("XDG_SESSION_TYPE", {});
+  const EnvValue wayland("WAYLAND_DISPLAY", {});
+  const EnvValue display("DISPLAY", {});
+  const std::string noDisplay = "cannot open display: DISPLAY is not set (and no -display given)";
+  const struct {
+    const char* name;
+    V platform;
+    std::vector<std::string> args;
+    std::string problem;
+  } cases[] = {
+      {"no display for the default", {}, {}, noDisplay},
+      {"offscreen in the environment", "offscreen", {}, ""},
+      {"-platform over the environment", "offscreen", {"-platform", "xcb"}, noDisplay},
+      {"the last -platform, offscreen", {}, {"-platform", "xcb", "-platform", "offscreen"}, ""},
+      {"the last -platform, xcb", {}, {"-platform", "offscreen", "--platform", "xcb"}, noDisplay},
+      {"-display naming nothing", {}, {"-display", ":997"}, "cannot open display ':997'"},
+      {"the last -display", {}, {"-display", ":997", "--display", ":996"}, "cannot open display ':996'"},
+  };
+  for (const auto& c : cases) {
+    const EnvValue platform("QT_QPA_PLATFORM", c.platform);
+    std::vector<std::string> words = {"Settings"};
+    words.insert(words.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    EXPECT_EQ(WindowSystemProblem(static_cast<int>(words.size()), argv.data()).toStdString(), c.problem) << c.name;
+  }
+}
