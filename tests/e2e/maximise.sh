@@ -61,7 +61,7 @@ check_main_maximised() {
 maximise_holds() {
   local win=$1 what=$2 grown
   e2e_maximise "$win" || {
-    e2e_check_failed "$what: $E2E_WM did not maximise the window: $(e2e_describe_window "$win")"
+    e2e_check_failed "$what: the window is not maximised 3 s after the request (refused by $E2E_WM, or undone by the program): $(e2e_describe_window "$win")"
     return 0
   }
   sleep 0.3
@@ -95,10 +95,12 @@ check_centred() {
     e2e_check_failed "$1: the frame ${hw}x$hh at $hx,$hy is not centred on the main window's ${mw}x$mh at $mx,$my within 2 px"
 }
 
-# One window of the Help menu (title $1, menu key $2) through two rounds of maximise, close, open.
-# The window is shown when this starts; its first round maximises it at once.
+# One window of the Help menu (title $1, menu key $2) through two rounds of maximise, close, open;
+# $3: centred on the main window; $4: its normal outer frame "x y w h" from an earlier showing
+# (empty: the first reopened place is taken as the reference, and the centring checks it). The
+# window is shown when this starts; its first round maximises it at once.
 help_window_rounds() {
-  local title=$1 key=$2 centred=$3 win place="" round
+  local title=$1 key=$2 centred=$3 place=${4:-} win round
   for round in 1 2; do
     win=$(find_shown "$title" "round $round")
     if ((round == 1)); then
@@ -110,7 +112,8 @@ help_window_rounds() {
       wmctrl -i -r "$win" -b remove,maximized_vert,maximized_horz
       sleep 0.5
       check_back_normal "$win" "$title, maximised and given back its normal state" "$place"
-      e2e_maximise "$win" || e2e_check_failed "$title: $E2E_WM did not maximise the window a second time"
+      e2e_maximise "$win" ||
+        e2e_check_failed "$title: the window is not maximised 3 s after a second request (refused by $E2E_WM, or undone by the program)"
       sleep 0.5
     fi
     e2e_wm_close "$win"
@@ -132,8 +135,15 @@ e2e_wait_help_window 20
 help_window_rounds "$HELP" o 1
 
 # --- the technical-support window ---------------------------------------------------------------
+# The window manager places it at its first showing: that place is the reference for every later one.
 help_menu t
-help_window_rounds "$TECH" t 0
+tech=$(find_shown "$TECH" "Help > $TECH")
+settled_outer "$tech"
+tech_place=$OUTER
+e2e_log "$TECH first shown at $tech_place"
+e2e_wm_close "$tech"
+help_menu t
+help_window_rounds "$TECH" t 0 "$tech_place"
 
 # --- the pinned USB popup --------------------------------------------------------------------------
 deadline=$((SECONDS + 10))
