@@ -1,6 +1,7 @@
 #include "Check.h"
 
 #include "AssumedScreen.h"
+#include "Commands.h"
 #include "Jpeg.h"
 #include "Memo.h"
 #include "PopupForm.h"
@@ -91,7 +92,7 @@ bool EllipseTouches(int width, int height, const TRect& area) {
 
 class DescriptionCheck {
  public:
-  DescriptionCheck(QString path) : FPath(std::move(path)) {}
+  DescriptionCheck(QString path, const TAssumedFrame& frame) : FPath(std::move(path)), FFrame(frame) {}
 
   // Returns false when the file cannot be read at all; reason says why. The text is read
   // once (a pipe, a FIFO or standard input as "-" too) and everything works on that.
@@ -183,6 +184,7 @@ class DescriptionCheck {
       TIdleEvent idle;
       ~Restore() {
         SetAssumedScreenSize({});
+        SetAssumedFrame(std::nullopt);
         if (Application) Application->SetOnIdle(idle);
         SetMessageBoxFunction(box);
       }
@@ -257,6 +259,7 @@ class DescriptionCheck {
     }
     const QSize declared = DeclaredSize(board);
     if (declared != QSize(graphic->Width(), graphic->Height())) {
+      FMisfitBoards.insert(board);
       Error(at, QStringLiteral("the photograph is %1 x %2 pixels, but board image %3 is %4 x %5: the highlights are placed in "
                                "the board image's pixels; give it a photograph of that size, or set its Width and Height "
                                "to the photograph's and place the highlights anew")
@@ -431,9 +434,13 @@ class DescriptionCheck {
 
   // The main window maximised on a small screen, painted once (the board image centres
   // itself and the highlights make their menu entries), then each item's popup opened as
-  // the pointer opens it: placed and clamped by the program's own code.
+  // the pointer opens it: placed and clamped by the program's own code. Every window is in
+  // the window manager's frame: the title bar moves the photograph down, and makes a popup's
+  // outer frame, which the program keeps on the screen, taller.
   void CheckLayout(TMainForm& form, const std::vector<TBoardHighlight*>& highlights) {
     SetAssumedScreenSize({kSmallScreenWidth, kSmallScreenHeight});
+    SetAssumedFrame(FFrame);
+    if (form.Frame()) form.Frame()->SetAssumedMaximised(true);
     form.SetWindowState(wsNormal);
     form.SetBounds(0, 0, kSmallScreenWidth, kSmallScreenHeight);
     form.Show();
@@ -459,7 +466,9 @@ class DescriptionCheck {
       Settle();
       TPopupForm* popup = h->Popup();
       if (!popup) continue;
-      CheckPopupPlace(popup, h, highlights);
+      // Laid out around a photograph of the wrong size, a popup's place tells nothing of the
+      // right one: that fault is said once, at the photograph.
+      if (!FMisfitBoards.contains(board)) CheckPopupPlace(popup, h, highlights);
       CheckPopupText(popup, h);
     }
   }
@@ -484,7 +493,7 @@ class DescriptionCheck {
       if (IsEmpty(covered) || !EllipseTouches(member->Width(), member->Height(), covered)) continue;
       const TRect onScreen{covered.Left + origin.X, covered.Top + origin.Y, covered.Right + origin.X, covered.Bottom + origin.Y};
       Error(PlaceOf(h->RadioPanel() ? static_cast<TComponent*>(h->RadioPanel()) : h, "left"),
-            QStringLiteral("on a %1 x %2 screen the popup of %3 (placed at %4) covers its own ring%5 at %6")
+            QStringLiteral("on a %1 x %2 screen the popup of %3 (placed at %4, its frame included) covers its own ring%5 at %6")
                 .arg(kSmallScreenWidth)
                 .arg(kSmallScreenHeight)
                 .arg(h->Name(), Span(outer), member == h ? QString() : QStringLiteral(" on %1").arg(member->Name()),
@@ -542,8 +551,10 @@ class DescriptionCheck {
   }
 
   QString FPath;
+  TAssumedFrame FFrame;
   QString FSourceName;  // as the reader names the text in its faults
   TDescriptionPlaces FPlaces;
+  QSet<const TBoardImage*> FMisfitBoards;  // whose photograph is of another size than declared
   std::vector<Finding> FFindings;
 };
 
@@ -551,30 +562,34 @@ class DescriptionCheck {
 
 QString CheckUsage() {
   return QStringLiteral(
-      "Usage: qx8840-guide check [--strict] FILE...\n"
+      "Usage: qx8840-guide check [--strict] [--frame FRAME] FILE...\n"
       "Checks each board description FILE (- for standard input) with the program's own reader\n"
       "and components, as on a %1 x %2 screen, and reports every problem on a line of its own as\n"
       "FILE:LINE:COLUMN: error|warning: message, then a summary line.\n"
       "\n"
-      "  --strict    fail on warnings too\n"
-      "  -h, --help  show this help and end\n"
+      "  --strict               fail on warnings too\n"
+      "%3"
+      "  -h, --help             show this help and end\n"
       "\n"
       "Exit status: 0 no errors (warnings alone pass, but with --strict); 1 errors (or warnings\n"
       "with --strict), or a report that could not be written; 2 a file that could not be read,\n"
       "or wrong arguments.\n")
       .arg(kSmallScreenWidth)
-      .arg(kSmallScreenHeight);
+      .arg(kSmallScreenHeight)
+      .arg(FrameUsage());
 }
 
 int RunCheck(const QStringList& args, QTextStream& out, QTextStream& err) {
   bool strict = false;
+  TAssumedFrame frame = DefaultFrame();
   QStringList files;
   bool options = true;
   const auto usageFault = [&err](const QString& fault) {
     err << "qx8840-guide check: " << fault << "\nTry 'qx8840-guide check --help' for more information.\n";
     return 2;
   };
-  for (const QString& a : args) {
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
     if (options && a == QLatin1String("--")) {
       options = false;
     } else if (options && (a == QLatin1String("--help") || a == QLatin1String("-h"))) {
@@ -582,6 +597,10 @@ int RunCheck(const QStringList& args, QTextStream& out, QTextStream& err) {
       return 0;
     } else if (options && a == QLatin1String("--strict")) {
       strict = true;
+    } else if (options && (a == QLatin1String("--frame") || a.startsWith(QLatin1String("--frame=")))) {
+      if (a == QLatin1String("--frame") && i + 1 >= args.size()) return usageFault(QStringLiteral("--frame needs a value"));
+      const QString value = a == QLatin1String("--frame") ? args[++i] : a.mid(8);
+      if (const QString fault = ParseFrame(value, frame); !fault.isEmpty()) return usageFault(fault);
     } else if (options && a.startsWith(QLatin1Char('-')) && a.size() > 1) {
       return usageFault(QStringLiteral("unknown option '%1'").arg(a));
     } else {
@@ -611,7 +630,7 @@ int RunCheck(const QStringList& args, QTextStream& out, QTextStream& err) {
   int warnings = 0;
   int unreadable = 0;
   for (const QString& path : files) {
-    DescriptionCheck check(path);
+    DescriptionCheck check(path, frame);
     QString reason;
     bool read = false;
     try {

@@ -2,6 +2,8 @@
 // come before or after it as a user types them; the top help and the version.
 #pragma once
 
+#include "AssumedScreen.h"
+
 #include <QStringList>
 #include <QTextStream>
 
@@ -13,3 +15,15 @@ QString GuideUsage();
 // is named) and --version, or runs the command. Returns the exit status: the command's, 0
 // for help and version, 2 for a missing or unknown command.
 int RunGuide(const QStringList& args, QTextStream& out, QTextStream& err);
+
+// Both commands lay the windows out in a window manager's frame, as on a desktop: by default
+// openbox's, as measured under it (the frame the program's real-window tests run in).
+TAssumedFrame DefaultFrame();
+// Reads --frame's value: openbox, mutter, none, or LEFT,TOP,RIGHT,BOTTOM in pixels, with
+// :LEFT,TOP,RIGHT,BOTTOM after it for the maximised main window (by default the title bar
+// alone). Returns an empty string, or what is wrong with value.
+QString ParseFrame(const QString& value, TAssumedFrame& frame);
+// The --frame lines of a command's usage text.
+QString FrameUsage();
+// The frame as a reader of a report wants it: "L,T,R,B, maximised L,T,R,B".
+QString FrameText(const TAssumedFrame& frame);

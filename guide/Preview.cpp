@@ -4,6 +4,7 @@
 #include "AssumedScreen.h"
 #include "BoardHighlight.h"
 #include "BoardImage.h"
+#include "Commands.h"
 #include "FormActivation.h"
 #include "PopupForm.h"
 #include "RadioPanel.h"
@@ -41,6 +42,7 @@ struct Options {
   QString description;
   QString outputDir;
   QSize screen{1280, 1024};
+  TAssumedFrame frame = DefaultFrame();
   bool help = false;
 };
 
@@ -55,6 +57,7 @@ QString ParseArguments(const QStringList& args, Options& options) {
       return {};
     };
     QString screen;
+    QString frame;
     if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
       options.help = true;
       return {};
@@ -86,6 +89,13 @@ QString ParseArguments(const QStringList& args, Options& options) {
         return QStringLiteral("--screen %1 is larger than %2x%2, the largest screen it draws").arg(screen).arg(kMaxScreenSide);
       }
       options.screen = QSize(w, h);
+    } else if (arg == QLatin1String("--frame") || arg.startsWith(QLatin1String("--frame="))) {
+      if (arg == QLatin1String("--frame")) {
+        if (QString e = value(arg, frame); !e.isEmpty()) return e;
+      } else {
+        frame = arg.mid(8);
+      }
+      if (QString e = ParseFrame(frame, options.frame); !e.isEmpty()) return e;
     } else if (arg == QLatin1String("--")) {
       for (++i; i < args.size(); ++i) {
         if (!options.description.isEmpty()) return QStringLiteral("more than one description given");
@@ -135,14 +145,19 @@ QImage GrabInside(TForm* form) {
   return frame ? frame->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
-// Draws the form onto a picture of the screen where the platform has put it: its frame (as
-// wide as the platform's frame around it) and its inside. Returns the inside's place.
+// Draws the form onto a picture of the screen where it stands: its window manager's frame, with
+// the caption in the title bar, and its inside. Returns the inside's place.
 QPoint DrawWindow(QPainter& painter, TForm* form) {
-  QWidget* frame = form->Frame();
+  TFormFrame* frame = form->Frame();
   if (!frame) return {};
-  const QRect outer = frame->frameGeometry();
+  const QRect outer = frame->OuterGeometry();
   const QRect inner = frame->geometry();
   painter.fillRect(outer, QColor(0x55, 0x5a, 0x60));
+  if (inner.top() - outer.top() >= 10) {
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(inner.left() + 4, outer.top(), inner.width() - 8, inner.top() - outer.top()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, form->Caption());
+  }
   painter.drawImage(inner.topLeft(), GrabInside(form));
   return inner.topLeft();
 }
@@ -160,7 +175,8 @@ struct Item {
   QString litFile;
   QString popupFile;
   QSize popupSize;
-  QPoint popupPlace;
+  QPoint popupPlace;   // the outer frame's top left corner on the screen
+  QPoint popupInside;  // the inside's
 };
 
 std::vector<Item> CollectItems(TComponent* root) {
@@ -177,7 +193,7 @@ std::vector<Item> CollectItems(TComponent* root) {
         break;
       }
     }
-    if (!linked) items.push_back(Item{h, {h}, {}, {}, {}, {}});
+    if (!linked) items.push_back(Item{h, {h}, {}, {}, {}, {}, {}});
   }
   return items;
 }
@@ -185,7 +201,7 @@ std::vector<Item> CollectItems(TComponent* root) {
 // Everything the run changes in the process, put back when it ends however it ends.
 class RunScope {
  public:
-  RunScope(QTextStream& err, const QSize& screen) : FErr(err) {
+  RunScope(QTextStream& err, const QSize& screen, const TAssumedFrame& frame) : FErr(err) {
     if (!Application) {
       FOwnApplication = std::make_unique<TApplication>();
       Application->Initialize();
@@ -202,6 +218,10 @@ class RunScope {
     });
     FPreviousScreen = AssumedScreenSize();
     SetAssumedScreenSize(screen);
+    // Every window in the window manager's frame, as on a desktop: the program places a popup
+    // by its outer frame, and keeps that frame on the screen.
+    FPreviousFrame = AssumedFrame();
+    SetAssumedFrame(frame);
   }
   ~RunScope() {
     // The application of the run takes its main window with it, as at the program's end;
@@ -213,6 +233,7 @@ class RunScope {
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetAssumedScreenSize(FPreviousScreen);
+    SetAssumedFrame(FPreviousFrame);
     SetMessageBoxFunction(FPreviousBox);
     qInstallMessageHandler(FPreviousHandler);
   }
@@ -239,6 +260,7 @@ class RunScope {
   std::unique_ptr<TApplication> FOwnApplication;
   TMessageBoxFunction FPreviousBox;
   QSize FPreviousScreen;
+  std::optional<TAssumedFrame> FPreviousFrame;
   QPointer<TForm> FForm;
   static inline QtMessageHandler FPreviousHandler = nullptr;
   static void FilterMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -251,7 +273,7 @@ class RunScope {
   }
 };
 
-QString HtmlPage(const QString& description, const QSize& screen, const QPoint& photo,
+QString HtmlPage(const QString& description, const QSize& screen, const TAssumedFrame& frame, const QPoint& photo,
                  const std::vector<Item>& items) {
   QString html;
   QTextStream page(&html);
@@ -265,9 +287,9 @@ QString HtmlPage(const QString& description, const QSize& screen, const QPoint& 
           "section { border-top: 1px solid #ccc; padding-top: 0.5em; }\n</style>\n</head>\n<body>\n"
        << "<h1>Preview of " << Escape(QDir::toNativeSeparators(description)) << "</h1>\n"
        << "<p>Screen " << screen.width() << " x " << screen.height() << " pixels; " << items.size()
-       << " item(s). Windows are drawn with the off-screen platform's thin frame: a window manager's"
-          " title bar makes a popup's outer frame taller, and the program then keeps that frame on"
-          " the screen.</p>\n"
+       << " item(s). Windows are drawn in a window manager's frame of " << FrameText(frame)
+       << " pixels (left, top, right, bottom; qx8840-guide preview --frame gives another): the program"
+          " places a popup by its outer frame and keeps that frame on the screen.</p>\n"
        << "<section id=\"main\">\n<h2>Main window</h2>\n<figure><img src=\"main.png\" alt=\"main window\""
        << " data-photo-x=\"" << photo.x() << "\" data-photo-y=\"" << photo.y() << "\">"
        << "<figcaption>The main window with its idle rings.</figcaption></figure>\n</section>\n";
@@ -285,7 +307,8 @@ QString HtmlPage(const QString& description, const QSize& screen, const QPoint& 
     if (!item.popupFile.isEmpty()) {
       page << ", its popup placed at " << item.popupPlace.x() << ", " << item.popupPlace.y()
            << "</figcaption></figure>\n<figure><img class=\"popup\" src=\"" << item.popupFile
-           << "\" alt=\"popup\"><figcaption>The popup's inside, " << item.popupSize.width() << " x "
+           << "\" alt=\"popup\" data-inside-x=\"" << item.popupInside.x() << "\" data-inside-y=\""
+           << item.popupInside.y() << "\"><figcaption>The popup's inside, " << item.popupSize.width() << " x "
            << item.popupSize.height() << "</figcaption></figure>\n";
     } else {
       page << "; it opens no popup</figcaption></figure>\n";
@@ -301,7 +324,7 @@ QString HtmlPage(const QString& description, const QSize& screen, const QPoint& 
 
 QString PreviewUsage() {
   return QStringLiteral(
-             "Usage: qx8840-guide preview FILE -o DIR [--screen WIDTHxHEIGHT]\n"
+             "Usage: qx8840-guide preview FILE -o DIR [--screen WIDTHxHEIGHT] [--frame FRAME]\n"
              "Draws the main window of the board description FILE (- for standard input) and each\n"
              "item lit with its popup, placed as the program places them on a screen of that size,\n"
              "as PNG files in DIR with a contact sheet, index.html. Progress goes to standard error.\n"
@@ -309,13 +332,15 @@ QString PreviewUsage() {
              "  -o, --output DIR       the folder for the pictures, made when missing\n"
              "  --screen WIDTHxHEIGHT  the screen's size in pixels, from %1x%2 to %3x%3\n"
              "                         (default 1280x1024)\n"
+             "%4"
              "  -h, --help             show this help and end\n"
              "\n"
              "Exit status: 0 every picture written; 1 the description cannot be read, or a file or\n"
              "the output cannot be written; 2 wrong arguments.\n")
       .arg(kMinScreenWidth)
       .arg(kMinScreenHeight)
-      .arg(kMaxScreenSide);
+      .arg(kMaxScreenSide)
+      .arg(FrameUsage());
 }
 
 int RunPreview(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -330,7 +355,7 @@ int RunPreview(const QStringList& args, QTextStream& out, QTextStream& err) {
   }
   const QDir dir(options.outputDir);
   try {
-    RunScope scope(err, options.screen);
+    RunScope scope(err, options.screen, options.frame);
     TMainForm* form = nullptr;
     try {
       form = scope.BuildMainForm(options.description);
@@ -343,9 +368,11 @@ int RunPreview(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (!QDir().mkpath(options.outputDir) || !QFileInfo(options.outputDir).isDir()) {
       throw PreviewError{QStringLiteral("cannot create the folder %1").arg(QDir::toNativeSeparators(options.outputDir))};
     }
-    // The program maximizes its main window: on the chosen screen that is the whole screen.
+    // The program maximizes its main window: on the chosen screen that is the whole screen, in
+    // the maximised window's frame.
     if (form->WindowState() == wsMaximized) {
       form->SetWindowState(wsNormal);
+      if (form->Frame()) form->Frame()->SetAssumedMaximised(true);
       form->SetBounds(0, 0, options.screen.width(), options.screen.height());
     }
     err << "preview: main window\n";
@@ -415,6 +442,8 @@ int RunPreview(const QStringList& args, QTextStream& out, QTextStream& err) {
         if (popup) {
           DrawWindow(painter, popup);
           item.popupPlace = QPoint(popup->Left(), popup->Top());
+          const TPoint inside = popup->ClientOrigin();
+          item.popupInside = QPoint(inside.X, inside.Y);
           QWidget* client = WidgetOf(popup);
           const QImage alone = client ? client->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
           item.popupSize = alone.size();
@@ -432,7 +461,7 @@ int RunPreview(const QStringList& args, QTextStream& out, QTextStream& err) {
 
     const QString indexPath = dir.filePath(QStringLiteral("index.html"));
     QFile index(indexPath);
-    const QByteArray page = HtmlPage(options.description, options.screen, photo, items).toUtf8();
+    const QByteArray page = HtmlPage(options.description, options.screen, options.frame, photo, items).toUtf8();
     if (!index.open(QIODevice::WriteOnly | QIODevice::Truncate) || index.write(page) != page.size() ||
         !index.flush()) {
       throw PreviewError{QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(indexPath), index.errorString())};

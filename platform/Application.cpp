@@ -188,10 +188,13 @@ void TApplication::ShowException(const QString& message) {
 
 namespace {
 QSize gAssumedSize;
+std::optional<TAssumedFrame> gAssumedFrame;
 }  // namespace
 
 void SetAssumedScreenSize(const QSize& size) { gAssumedSize = size; }
 QSize AssumedScreenSize() { return gAssumedSize; }
+void SetAssumedFrame(const std::optional<TAssumedFrame>& frame) { gAssumedFrame = frame; }
+std::optional<TAssumedFrame> AssumedFrame() { return gAssumedFrame; }
 
 int TScreen::Width() const {
   if (!gAssumedSize.isEmpty()) return gAssumedSize.width();

@@ -1,11 +1,13 @@
 #include "FormFrame.h"
 
+#include "AssumedScreen.h"
 #include "Forms.h"
 #include "Guard.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QWindow>
 
 #include <map>
 
@@ -33,17 +35,54 @@ TFormFrame::TFormFrame(TForm* form) : FForm(form) {}
 
 void TFormFrame::SetExtents(const QMargins& value) {
   FExtents = value;
+  // An assumed frame is no measurement for the windows after it.
+  if (AssumedExtents()) return;
   KnownExtents()[Kind(windowFlags())] = value;
   if (value.left() > 0 && value.right() > 0) LastExtents() = value;
 }
 
 void TFormFrame::EstimateExtents() {
   if (isVisible()) return;
+  if (const std::optional<QMargins> assumed = AssumedExtents()) {
+    FExtents = *assumed;
+    return;
+  }
   const auto it = KnownExtents().find(Kind(windowFlags()));
   FExtents = it == KnownExtents().end() ? LastExtents() : it->second;
 }
 
+std::optional<QMargins> TFormFrame::AssumedExtents() const {
+  // A window on a display has the frame its window manager gives it.
+  if (FramedByWindowManager()) return std::nullopt;
+  const std::optional<TAssumedFrame> frame = AssumedFrame();
+  if (!frame) return std::nullopt;
+  if (windowFlags() & Qt::FramelessWindowHint) return QMargins();
+  return FAssumedMaximised ? frame->maximised : frame->normal;
+}
+
+QRect TFormFrame::OuterGeometry() const {
+  if (const std::optional<QMargins> assumed = AssumedExtents()) return geometry().marginsAdded(*assumed);
+  return frameGeometry();
+}
+
+void TFormFrame::MoveOuter(int left, int top) {
+  QPoint place(left, top);
+  if (const std::optional<QMargins> assumed = AssumedExtents()) {
+    // The inside goes where the assumed frame puts it. The off-screen platform would draw a thin
+    // frame of its own and keep it on the screen, moving an inside at the screen's edge: the
+    // native window goes without it.
+    winId();
+    if (QWindow* window = windowHandle(); window && !(window->flags() & Qt::FramelessWindowHint)) {
+      window->setFlags(window->flags() | Qt::FramelessWindowHint);
+    }
+    place += QPoint(assumed->left(), assumed->top()) - (geometry().topLeft() - frameGeometry().topLeft());
+  }
+  // move() places a top-level window by its frame; setGeometry() would place the inside.
+  move(place);
+}
+
 QMargins TFormFrame::MeasuredExtents() const {
+  if (const std::optional<QMargins> assumed = AssumedExtents()) return *assumed;
   const QRect inner = geometry();
   const QRect outer = frameGeometry();
   return PlausibleExtents({inner.left() - outer.left(), inner.top() - outer.top(),
@@ -82,8 +121,11 @@ QSize TFormFrame::InnerSize(int width, int height) const {
 void TFormFrame::Place(int left, int top, int width, int height, bool move) {
   const QSize inner = InnerSize(width, height);
   if (FFixed) setFixedSize(inner);
-  // move() places a top-level window by its frame; setGeometry() would place the inside.
-  if (move && pos() != QPoint(left, top)) this->move(left, top);
+  // The off-screen platform keeps its own frame on the screen at every new size, moving an
+  // inside at the screen's edge: in an assumed frame the window is moved after it is sized.
+  const bool sizeFirst = AssumedExtents().has_value();
+  if (sizeFirst && size() != inner) resize(inner);
+  if (move && OuterGeometry().topLeft() != QPoint(left, top)) MoveOuter(left, top);
   if (size() != inner) resize(inner);
 }
 

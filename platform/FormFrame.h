@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QMargins>
 
+#include <optional>
+
 class TForm;
 
 class TFormFrame : public QMainWindow {
@@ -20,8 +22,19 @@ class TFormFrame : public QMainWindow {
   // measurement, the frame last seen on a window of the same kind (none at first).
   QMargins Extents() const { return FExtents; }
   void SetExtents(const QMargins& value);
-  // Before the window is shown: takes the frame last measured on a window of its kind.
+  // Before the window is shown: takes the frame last measured on a window of its kind, or the
+  // assumed frame.
   void EstimateExtents();
+  // Off screen, while a frame is assumed (AssumedScreen.h): the frame this window gets, the
+  // maximised one when it stands for a maximised window; else none (std::nullopt).
+  std::optional<QMargins> AssumedExtents() const;
+  // Off screen: the window stands for one that the window manager shows maximised.
+  void SetAssumedMaximised(bool value) { FAssumedMaximised = value; }
+  // The outer rectangle: the window system's frame, or the window's inside grown by the
+  // assumed frame.
+  QRect OuterGeometry() const;
+  // Puts the outer frame's top left corner at left, top.
+  void MoveOuter(int left, int top);
   // The frame as the window shows it now: outer rectangle minus the window's own; none (null
   // margins) while a side is below zero or wider than a window manager draws one, as Qt's
   // figures are then taken in the middle of a change.
@@ -55,4 +68,5 @@ class TFormFrame : public QMainWindow {
   TForm* FForm;
   QMargins FExtents;
   bool FFixed = false;
+  bool FAssumedMaximised = false;
 };

@@ -272,7 +272,9 @@ void TForm::FrameGeometryChanged() {
       if (FCentring && CentredPlace(left, top) && (left != Left() || top != Top())) {
         SetBounds(left, top, Width(), Height());
       }
-      FFrame->Place(Left(), Top(), Width(), Height(), PositionIsOurs());
+      // In an assumed frame, the window stands where the form says, now that the platform's
+      // own frame is known.
+      FFrame->Place(Left(), Top(), Width(), Height(), PositionIsOurs() || FFrame->AssumedExtents());
     }
     return;
   }
@@ -280,7 +282,7 @@ void TForm::FrameGeometryChanged() {
 }
 
 void TForm::SyncFromFrame() {
-  const QRect outer = FFrame->frameGeometry();
+  const QRect outer = FFrame->OuterGeometry();
   {
     const QScopedValueRollback<bool> syncing(FSyncingFromFrame, true);
     SetBounds(outer.left(), outer.top(), outer.width(), outer.height());
@@ -291,7 +293,7 @@ void TForm::SyncFromFrame() {
 void TForm::SettlePlacement() {
   if (!FPlacing || !FFrame) return;
   FrameGeometryChanged();
-  const QRect outer = FFrame->frameGeometry();
+  const QRect outer = FFrame->OuterGeometry();
   const bool framed = !FFrame->FramedByWindowManager() || !FFrame->MeasuredExtents().isNull();
   // A form centred on the main form waits for the main form's own placement as well.
   const TForm* main = Application ? Application->MainForm() : nullptr;
@@ -527,8 +529,10 @@ void TForm::ShowFrame() {
   if (!firstShow && FPlacedByInside) {
     const QMargins e = FFrame->Extents();
     FFrame->PlaceInside(Left() + e.left(), Top() + e.top());
-  } else if (!firstShow || PositionIsOurs()) {
-    FFrame->move(Left(), Top());
+  } else if (!firstShow || PositionIsOurs() || FFrame->AssumedExtents()) {
+    // Off screen in an assumed frame no window manager chooses: the window stands where the
+    // form says.
+    FFrame->MoveOuter(Left(), Top());
   }
   // After the move: a window not yet made takes a place as its outer frame's only when it is
   // made after that place was given.

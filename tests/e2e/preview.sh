@@ -5,7 +5,9 @@
 # photograph's origin (the preview's, as its contact sheet gives it; the screen's, as the window
 # shows it), the rings' crests in the preview's picture of the lit group equal the screenshot's,
 # and so do the idle rings' crests in the preview's main window: same renderer, same blend. Each
-# popup's inside on the screen has the size of the preview's picture of it.
+# popup's inside on the screen has the size of the preview's picture of it, and its place
+# relative to the photograph is the preview's within 2 pixels (the preview models the window
+# manager's title bar and borders).
 # Ends through File > Exit.
 #
 #   preview.sh SETTINGS_EXE GUIDE_EXE DESCRIPTION ARTIFACT_DIR
@@ -16,7 +18,7 @@ GUIDE=$2
 DESCRIPTION=$3
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
-e2e_init e2e_preview "$4"
+e2e_init "$(basename "$4")" "$4"
 
 PHOTO_W=600
 PHOTO_H=549
@@ -67,6 +69,15 @@ compare_crests() {
       [[ $got == "$want" ]] || MISMATCH+=" $name at photo ($((l + x)),$((t + y))): screen ($got), preview ($want);"
     done < <(e2e_ring_crests "$w" "$h")
   done
+}
+
+# Fails unless a popup's part ($2) stands at $3,$4 from the photograph's corner on the screen
+# and at $5,$6 in the preview, give or take 2 pixels.
+popup_places_agree() {
+  local dx=$(($3 - $5)) dy=$(($4 - $6))
+  ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2)) ||
+    e2e_fail "popup \"$1\": its $2 is at $3,$4 from the photograph's corner on the screen, at $5,$6 in the" \
+      "preview ($dx,$dy off)"
 }
 
 ALL=""
@@ -123,7 +134,22 @@ for entry in "${HIGHLIGHTS[@]}"; do
     break
   done
   [[ ${iw}x$ih == "$pv" ]] || e2e_fail "popup \"$plain\": its inside is ${iw}x$ih on screen, the preview's item-$item-popup.png is $pv"
-  e2e_log "$plain lit: crests of ${GROUP_MEMBERS[$group]% } equal the preview's; popup inside ${iw}x$ih as in the preview"
+  # Where the popup's outer frame (title bar and borders) and its inside stand relative to the
+  # photograph, on the screen and in the preview.
+  read -r ox oy _ _ < <(e2e_outer "$POPUP")
+  read -r ix iy _ _ < <(e2e_geometry "$POPUP")
+  pvo=$(sed -n "s/.*src=\"item-$item-lit.png\".*its popup placed at \(-\{0,1\}[0-9]*\), \(-\{0,1\}[0-9]*\)<.*/\1 \2/p" "$PREVIEW/index.html")
+  pvi=$(sed -n "s/.*src=\"item-$item-popup.png\".*data-inside-x=\"\(-\{0,1\}[0-9]*\)\" data-inside-y=\"\(-\{0,1\}[0-9]*\)\".*/\1 \2/p" "$PREVIEW/index.html")
+  [[ $pvo =~ ^-?[0-9]+\ -?[0-9]+$ ]] || e2e_fail "the preview's contact sheet gives no place for item $item's popup"
+  read -r pvo_x pvo_y <<<"$pvo"
+  places="outer frame at $((ox - PHOTO_X)),$((oy - PHOTO_Y))"
+  popup_places_agree "$plain" "outer frame" $((ox - PHOTO_X)) $((oy - PHOTO_Y)) $((pvo_x - PV_X)) $((pvo_y - PV_Y))
+  [[ $pvi =~ ^-?[0-9]+\ -?[0-9]+$ ]] || e2e_fail "the preview's contact sheet gives no place for the inside of item $item's popup"
+  read -r pvi_x pvi_y <<<"$pvi"
+  places+=", inside at $((ix - PHOTO_X)),$((iy - PHOTO_Y))"
+  popup_places_agree "$plain" "inside" $((ix - PHOTO_X)) $((iy - PHOTO_Y)) $((pvi_x - PV_X)) $((pvi_y - PV_Y))
+  e2e_log "$plain lit: crests of ${GROUP_MEMBERS[$group]% } equal the preview's; popup inside ${iw}x$ih; from the" \
+    "photograph its $places, as in the preview"
   point "$EMPTY_X" "$EMPTY_Y"
   e2e_wait_window_gone "$plain" "the pointer left $name for empty board"
 done

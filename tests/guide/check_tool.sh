@@ -35,7 +35,7 @@ expect "real description" 0 '^1 description checked: 0 errors, 1 warning$' -- "$
 expect "its warning" 0 "^$work/MainForm.form:[0-9]+:5: warning: the text of PullHighlight's popup is longer than its box" -- \
   "$tool" check "$work/MainForm.form"
 expect "warning with --strict" 1 '^1 description checked: 0 errors, 1 warning$' -- "$tool" check --strict "$work/MainForm.form"
-expect "help" 0 '^Usage: qx8840-guide check \[--strict\] FILE' -- "$tool" check --help
+expect "help" 0 '^Usage: qx8840-guide check \[--strict\] \[--frame FRAME\] FILE' -- "$tool" check --help
 expect "top help" 0 '^  check FILE\.\.\. +report every problem' -- "$tool" --help
 expect "--strict before the command" 1 '^1 description checked: 0 errors, 1 warning$' -- "$tool" --strict check "$work/MainForm.form"
 

@@ -189,6 +189,15 @@ std::vector<Problem> Problems() {
       {"popup kept on a small screen onto its ring",
        {{"      Top = 109\n", "      Top = 520\n"}, {"    Left = -72\n    Top = 96\n", "    Left = 142\n    Top = 900\n"}},
        "Left = 142", 1, "on a 1024 x 768 screen the popup of LedHighlight", true},
+      // On a desktop the popup's title bar stands above its inside: kept on the small screen by
+      // its outer frame, the popup comes up that much higher, and the title bar covers the
+      // bottom right of the ring that the inside alone would leave free.
+      {"popup's title bar over its ring's corner",
+       {{"      Top = 109\n", "      Top = 464\n"}, {"    Left = -72\n    Top = 96\n", "    Left = 222\n    Top = 900\n"}},
+       "Left = 222", 0,
+       "on a 1024 x 768 screen the popup of LedHighlight (placed at x 292 to 486, y 625 to 767, its frame included) "
+       "covers its own ring at x 292 to 311, y 625 to 635",
+       true},
       {"text longer than its box",
        {{"('The USB connector on this board is a USB type B socket.')",
          "('The USB connector on this board is a USB type B socket.' 'two' 'three' 'four' 'five' 'six' 'seven' 'eight' 'nine')"}},
@@ -326,8 +335,9 @@ TEST_F(GuideCheck, CleanDescriptionsPassWithOnlyTheSummary) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.toStdString(), "1 description checked: 0 errors, 0 warnings\n");
     EXPECT_TRUE(r.err.isEmpty());
-    // The check leaves the screen as it found it.
+    // The check leaves the screen as it found it, with no frame assumed.
     EXPECT_TRUE(AssumedScreenSize().isEmpty());
+    EXPECT_FALSE(AssumedFrame().has_value());
   }
 }
 

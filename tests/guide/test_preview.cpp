@@ -3,6 +3,7 @@
 // and every damaged or hostile description that the reader's tests use.
 #include "app/DescriptionCases.h"
 #include "AssumedScreen.h"
+#include "Commands.h"
 #include "PopupForm.h"
 #include "Preview.h"
 #include "TestSupport.h"
@@ -59,12 +60,18 @@ QPoint Crest(const QSize& ring) {
   return {static_cast<int>(0.9375 * mx + 0.5), (ring.height() - 1) / 2};
 }
 
-// Built as the program builds its main window, shown, and each group lit in turn.
-std::vector<ProgramItem> RunProgram(const QString& description, int& designedBoardLeft, int& designedBoardTop,
-                                    int& mainFrameLeft) {
+// Built as the program builds its main window, maximised, shown in the window manager's frame,
+// and each group lit in turn.
+std::vector<ProgramItem> RunProgram(const QString& description, const TAssumedFrame& frame, int& designedBoardLeft,
+                                    int& designedBoardTop, int& mainFrameLeft) {
+  SetAssumedFrame(frame);
+  struct Restore {
+    ~Restore() { SetAssumedFrame(std::nullopt); }
+  } restore;
   TApplication app;
   MessageBoxRecorder boxes;
   auto* form = app.CreateForm<TMainForm>(description);
+  form->Frame()->SetAssumedMaximised(true);
   designedBoardLeft = form->BoardImage1->Left();
   designedBoardTop = form->BoardImage1->Top();
   std::vector<ProgramItem> items;
@@ -81,7 +88,7 @@ std::vector<ProgramItem> RunProgram(const QString& description, int& designedBoa
   }
   form->Show();
   ProcessEvents();
-  mainFrameLeft = form->Frame()->geometry().x() - form->Frame()->frameGeometry().x();
+  mainFrameLeft = form->Frame()->geometry().x() - form->Frame()->OuterGeometry().x();
   for (size_t i = 0; i < firsts.size(); ++i) {
     TBoardHighlight* h = firsts[i];
     ProgramItem item;
@@ -96,7 +103,7 @@ std::vector<ProgramItem> RunProgram(const QString& description, int& designedBoa
     EXPECT_NE(h->Popup(), nullptr) << item.title.toStdString();
     if (TPopupForm* popup = h->Popup()) {
       item.popupInside = QSize(popup->ClientWidth(), popup->ClientHeight());
-      item.popupFrame = popup->Frame()->geometry().topLeft() - popup->Frame()->frameGeometry().topLeft();
+      item.popupFrame = popup->Frame()->geometry().topLeft() - popup->Frame()->OuterGeometry().topLeft();
       item.popupOuter = QSize(popup->Width(), popup->Height());
     }
     if (h->Popup()) h->Popup()->Close();
@@ -115,24 +122,44 @@ int Attribute(const QString& html, const char* name) {
 
 }  // namespace
 
-// The real description on two screens: every file, each picture's size, the rings at their
-// crests as the program blends them, each popup's inside as the program sizes it, and each
-// popup placed by the program's rule against the chosen screen (on 1024 x 768 the digital
-// connectors' popup runs past the right edge and is moved back).
+// The real description on two screens and in three window managers' frames: every file, each
+// picture's size, the rings at their crests as the program blends them, each popup's inside as
+// the program sizes it in that frame, and each popup placed by the program's rule against the
+// chosen screen (on 1024 x 768 the digital connectors' popup runs past the right edge and is
+// moved back), its outer frame, title bar and borders included, kept on the screen.
 TEST(Preview, TheRealDescriptionOnTwoScreens) {
   AssetCopy assets;
-  int designLeft = 0;
-  int designTop = 0;
-  int frameLeft = 0;
-  const std::vector<ProgramItem> program = RunProgram(assets.DescriptionPath(), designLeft, designTop, frameLeft);
-  ASSERT_EQ(program.size(), 4u);
-
-  const QList<QSize> screens = {QSize(1280, 1024), QSize(1024, 768)};
-  for (const QSize& screen : screens) {
-    SCOPED_TRACE(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()).toStdString());
+  struct Case {
+    QSize screen;
+    const char* frameArgument;  // nullptr: the default
+    TAssumedFrame frame;
+  };
+  TAssumedFrame mutter;
+  ASSERT_TRUE(ParseFrame(QStringLiteral("mutter"), mutter).isEmpty());
+  const std::vector<Case> cases = {
+      {QSize(1280, 1024), nullptr, DefaultFrame()},
+      {QSize(1024, 768), nullptr, DefaultFrame()},
+      {QSize(1024, 768), "mutter", mutter},
+      {QSize(1024, 768), "none", TAssumedFrame{}},
+      {QSize(1280, 1024), "3,24,3,3", TAssumedFrame{{3, 24, 3, 3}, {0, 24, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    const QSize screen = c.screen;
+    SCOPED_TRACE(QStringLiteral("%1x%2, frame %3")
+                     .arg(screen.width())
+                     .arg(screen.height())
+                     .arg(QLatin1String(c.frameArgument ? c.frameArgument : "default"))
+                     .toStdString());
+    int designLeft = 0;
+    int designTop = 0;
+    int frameLeft = 0;
+    const std::vector<ProgramItem> program = RunProgram(assets.DescriptionPath(), c.frame, designLeft, designTop, frameLeft);
+    ASSERT_EQ(program.size(), 4u);
+    EXPECT_EQ(frameLeft, c.frame.maximised.left());
     QTemporaryDir out;
     QStringList args = {assets.DescriptionPath(), QStringLiteral("-o"), out.path()};
     if (screen != QSize(1280, 1024)) args << QStringLiteral("--screen") << QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
+    if (c.frameArgument) args << QStringLiteral("--frame=%1").arg(QLatin1String(c.frameArgument));
     const PreviewRun run = Preview(args);
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QDir dir(out.path());
@@ -166,9 +193,10 @@ TEST(Preview, TheRealDescriptionOnTwoScreens) {
       ASSERT_EQ(lit.size(), screen);
       EXPECT_EQ(lit.pixel(crest), p.focusCrest) << "lit ring, its popup active, at its crest";
       EXPECT_EQ(popup.size(), p.popupInside) << "the popup's inside in the running program";
+      EXPECT_EQ(p.popupFrame, QPoint(c.frame.normal.left(), c.frame.normal.top())) << "the popup's frame";
 
       // Where the program puts the popup: its panel's designed place, moved as far as the board
-      // image moved, kept on the screen (the frame measures as its inside off screen).
+      // image moved, its outer frame kept on the screen.
       int x = boardLeft + p.panelDesigned.x() - designLeft;
       int y = boardTop + p.panelDesigned.y() - designTop;
       x = x < 0 ? 0 : std::min(x, screen.width() - p.popupOuter.width());
@@ -283,6 +311,7 @@ TEST_F(PreviewBesideAnApplication, LeavesTheApplicationAsItFoundIt) {
   EXPECT_EQ(app->MainForm(), nullptr);
   EXPECT_EQ(Screen->FormCount(), forms);
   EXPECT_TRUE(AssumedScreenSize().isEmpty());
+  EXPECT_FALSE(AssumedFrame().has_value());
 }
 
 // Wrong arguments end with status 2 and the usage; a description or a file that cannot be
@@ -331,6 +360,16 @@ TEST(Preview, ArgumentsAndFailuresEachEndWithTheirStatusAndMessage) {
        QStringLiteral("--screen 1024x99999 is larger than 8192x8192")},
       {"screen negative", {desc, QStringLiteral("-o"), dir, QStringLiteral("--screen"), QStringLiteral("-1024x768")}, 2,
        QStringLiteral("not '-1024x768'")},
+      {"frame not a frame", {desc, QStringLiteral("-o"), dir, QStringLiteral("--frame"), QStringLiteral("thick")}, 2,
+       QStringLiteral("--frame wants openbox, mutter, none or LEFT,TOP,RIGHT,BOTTOM in pixels (such as 1,20,1,5, or "
+                      "1,20,1,5:0,19,0,0 with the maximised window's), not 'thick'")},
+      {"frame of three sides", {desc, QStringLiteral("-o"), dir, QStringLiteral("--frame=1,20,1")}, 2,
+       QStringLiteral("not '1,20,1'")},
+      {"frame wider than any", {desc, QStringLiteral("-o"), dir, QStringLiteral("--frame"), QStringLiteral("1,20,1,5:0,200,0,0")}, 2,
+       QStringLiteral("--frame 1,20,1,5:0,200,0,0: no window manager draws a frame that wide (a title bar of at most 160 "
+                      "pixels, other sides at most 100)")},
+      {"frame without its value", {desc, QStringLiteral("-o"), dir, QStringLiteral("--frame")}, 2,
+       QStringLiteral("--frame needs a value")},
       {"no such description", {missing, QStringLiteral("-o"), dir}, 1,
        QStringLiteral("qx8840-guide preview: the board description cannot be read: ") + missing + QStringLiteral(": no such file\n")},
       {"output folder is a file", {desc, QStringLiteral("-o"), plainFile}, 1,
