@@ -521,12 +521,12 @@ void TForm::ShowFrame() {
   } else {
     RestorePlacement(false);
   }
-  // Without a place of its own, the window manager chooses one at the first show. The window
-  // made then keeps its inside where it is put (static gravity), and Qt's idea of the frame
-  // around a hidden window may be gone (after a maximise, none): shown again, such a window is
-  // put by its inside, the frame it had in the normal state around it.
-  if (firstShow) FPlacedByInside = !PositionIsOurs();
-  if (!firstShow && FPlacedByInside) {
+  // Without a place of its own, the window manager chooses one at the first show. Qt makes the
+  // window with static gravity (the window manager keeps its inside where it is put), and its
+  // idea of the frame around a hidden window may be gone (after a hide under load, or a maximise:
+  // none), so that a move by the frame would put the inside at the frame's place. Shown again on
+  // a display, a window is put by its inside, with the frame it had in the normal state around it.
+  if (!firstShow && !FFrame->AssumedExtents()) {
     const QMargins e = FFrame->Extents();
     FFrame->PlaceInside(Left() + e.left(), Top() + e.top());
   } else if (!firstShow || PositionIsOurs() || FFrame->AssumedExtents()) {
@@ -557,6 +557,9 @@ void TForm::VisibleChanged() {
   if (Visible()) {
     ShowFrame();
   } else {
+    // Hidden while still being placed: a place the window manager chose is its place, even where
+    // no frame came to say the window was framed (a window manager that draws none for it).
+    if (FPlacing && !PositionIsOurs() && FrameShowsNormal()) SyncFromFrame();
     FPlacing = false;
     FCentring = false;
     // A frame that stood in the normal state until the hide is the normal place, however short

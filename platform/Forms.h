@@ -206,8 +206,6 @@ class TForm : public TWinControl {
   TRect FPendingNormalBounds;
   int FPendingNormal = 0;  // the generation of the pending frame rectangle; 0: none
   bool FActive = false;
-  // The window manager chose the first place: the window is placed by its inside from then on.
-  bool FPlacedByInside = false;
   TNotifyEvent FOnCreate;
   TNotifyEvent FOnDestroy;
   TNotifyEvent FOnShow;
