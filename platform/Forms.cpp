@@ -240,9 +240,6 @@ void TForm::BoundsChanged(const TRect& oldBounds) {
 
 void TForm::FrameGeometryChanged() {
   if (!FFrame || !FFrame->isVisible() || FSyncingFromFrame) return;
-  // What follows from the frame (a client size kept through a new frame, a centring) is the
-  // frame's doing, not a place the program chose.
-  const QScopedValueRollback<bool> following(FFollowingFrame, true);
   if (HeldByWindowManager()) {
     // Maximised or full screen by the window manager or the user: the frame (often without its
     // borders then) is theirs. The numbers follow it; nothing is measured, resized or moved back.

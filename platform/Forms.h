@@ -191,7 +191,6 @@ class TForm : public TWinControl {
   int FKeepClientHeight = -1;
   bool FSettingClient = false;
   bool FSyncingFromFrame = false;
-  bool FFollowingFrame = false;
   // From the show until the window manager has framed and placed the window: the form's
   // numbers are the wanted ones, the window's are on their way.
   bool FPlacing = false;
