@@ -1,7 +1,9 @@
 #include "Check.h"
 
+#include "Application.h"
 #include "AssumedScreen.h"
 #include "Commands.h"
+#include "HighlightItems.h"
 #include "Jpeg.h"
 #include "Memo.h"
 #include "PopupForm.h"
@@ -51,14 +53,6 @@ constexpr JumperControl kJumperControls[] = {
     {"PullNoRadio", "TRadioButton", "PullRadioClick"},
 };
 constexpr const char* kJumperHandlers[] = {"PullJumperClick", "PullRadioClick"};
-
-// Runs posted events and paints until the queue is empty.
-void Settle() {
-  for (int i = 0; i < 5; ++i) {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-  }
-}
 
 // A rectangle as "x A to B, y C to D" (inclusive pixels).
 QString Span(const TRect& r) {
@@ -244,7 +238,7 @@ class DescriptionCheck {
     CheckGroups(highlights);
     CheckOverlaps(highlights);
     CheckJumperControls(form);
-    CheckLayout(form, highlights);
+    CheckLayout(form);
   }
 
   void CheckPhotograph(TBoardImage* board) {
@@ -352,10 +346,6 @@ class DescriptionCheck {
     return QString::number(reinterpret_cast<quintptr>(h->Parent()), 16) + QLatin1Char('/') + h->Title();
   }
 
-  static bool SameItem(const TBoardHighlight* a, const TBoardHighlight* b) {
-    return a->Parent() == b->Parent() && a->Title() == b->Title() && a->HighlightType() == b->HighlightType();
-  }
-
   // The pointer lights the highlight whose box it is in: boxes of two items must not overlap.
   void CheckOverlaps(const std::vector<TBoardHighlight*>& highlights) {
     for (size_t i = 0; i < highlights.size(); ++i) {
@@ -364,7 +354,7 @@ class DescriptionCheck {
       const TRect a = Bounds(h->Left(), h->Top(), h->Width(), h->Height());
       for (size_t j = 0; j < i; ++j) {
         const TBoardHighlight* other = highlights[j];
-        if (other->Parent() != h->Parent() || SameItem(h, other)) continue;
+        if (other->Parent() != h->Parent() || h->LinkedWith(other)) continue;
         const TRect overlap = Intersection(a, Bounds(other->Left(), other->Top(), other->Width(), other->Height()));
         if (IsEmpty(overlap)) continue;
         Error(PlaceOf(h), QStringLiteral("the ring of %1 ('%2') overlaps the ring of %3 ('%4'), another item, at %5: the "
@@ -437,23 +427,25 @@ class DescriptionCheck {
   // the pointer opens it: placed and clamped by the program's own code. Every window is in
   // the window manager's frame: the title bar moves the photograph down, and makes a popup's
   // outer frame, which the program keeps on the screen, taller.
-  void CheckLayout(TMainForm& form, const std::vector<TBoardHighlight*>& highlights) {
+  void CheckLayout(TMainForm& form) {
     SetAssumedScreenSize({kSmallScreenWidth, kSmallScreenHeight});
     SetAssumedFrame(FFrame);
     if (form.Frame()) form.Frame()->SetAssumedMaximised(true);
     form.SetWindowState(wsNormal);
     form.SetBounds(0, 0, kSmallScreenWidth, kSmallScreenHeight);
     form.Show();
-    Settle();
+    SettlePendingMessages();
     int popups = 0;
-    QSet<QString> items;
-    for (size_t i = 0; i < highlights.size(); ++i) {
-      TBoardHighlight* h = highlights[i];
-      if (!BoardOf(h) || !h->CreatePopup() || !BoardOf(h)->InitialPosRecorded()) continue;
-      // Each item once, from its first highlight.
-      const QString item = TitleKey(h) + QLatin1Char('/') + QString::number(static_cast<int>(h->HighlightType()));
-      if (items.contains(item)) continue;
-      items.insert(item);
+    // Each item once, from its first highlight that opens a popup on a board image.
+    for (const THighlightItem& item : HighlightItems(&form)) {
+      TBoardHighlight* h = nullptr;
+      for (TBoardHighlight* member : item.members) {
+        if (BoardOf(member) && member->CreatePopup() && BoardOf(member)->InitialPosRecorded()) {
+          h = member;
+          break;
+        }
+      }
+      if (!h) continue;
       if (++popups > kMostPopups) {
         Warning(PlaceOf(h), QStringLiteral("more than %1 items: the popups from %2 on were not laid out").arg(kMostPopups).arg(h->Name()));
         break;
@@ -463,12 +455,12 @@ class DescriptionCheck {
         Error(PlaceOf(h, "title"), QStringLiteral("highlight %1 got no entry in a category menu").arg(h->Name()));
       }
       h->ShowPopup();
-      Settle();
+      SettlePendingMessages();
       TPopupForm* popup = h->Popup();
       if (!popup) continue;
       // Laid out around a photograph of the wrong size, a popup's place tells nothing of the
       // right one: that fault is said once, at the photograph.
-      if (!FMisfitBoards.contains(board)) CheckPopupPlace(popup, h, highlights);
+      if (!FMisfitBoards.contains(board)) CheckPopupPlace(popup, h, item.members);
       CheckPopupText(popup, h);
     }
   }
@@ -483,10 +475,10 @@ class DescriptionCheck {
     return false;
   }
 
-  void CheckPopupPlace(TPopupForm* popup, TBoardHighlight* h, const std::vector<TBoardHighlight*>& highlights) {
+  // members: the highlight's linked group, itself included.
+  void CheckPopupPlace(TPopupForm* popup, TBoardHighlight* h, const std::vector<TBoardHighlight*>& members) {
     const TRect outer = Bounds(popup->Left(), popup->Top(), popup->Width(), popup->Height());
-    for (const TBoardHighlight* member : highlights) {
-      if (!SameItem(member, h)) continue;
+    for (const TBoardHighlight* member : members) {
       const TPoint origin = member->ClientToScreen({0, 0});
       const TRect local{outer.Left - origin.X, outer.Top - origin.Y, outer.Right - origin.X, outer.Bottom - origin.Y};
       const TRect covered = Intersection(local, PaintedBox(member->Width(), member->Height()));

@@ -6,6 +6,7 @@
 #include "BoardImage.h"
 #include "Commands.h"
 #include "FormActivation.h"
+#include "HighlightItems.h"
 #include "PopupForm.h"
 #include "RadioPanel.h"
 #include "SetupCtrls.h"
@@ -129,13 +130,6 @@ QString KindName(THighlightType type) {
   return QStringLiteral("unknown");
 }
 
-void Settle() {
-  for (int i = 0; i < 3; ++i) {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-  }
-}
-
 QWidget* WidgetOf(const TWinControl* control) { return qobject_cast<QWidget*>(control->Handle()); }
 
 // The form with its menu bar, as the frame shows it, without the window manager's frame.
@@ -181,20 +175,7 @@ struct Item {
 
 std::vector<Item> CollectItems(TComponent* root) {
   std::vector<Item> items;
-  for (int i = 0; i < root->ComponentCount(); ++i) {
-    auto* h = qobject_cast<TBoardHighlight*>(root->Components(i));
-    if (!h || !h->Parent()) continue;
-    bool linked = false;
-    for (Item& item : items) {
-      const TBoardHighlight* f = item.first;
-      if (f->Parent() == h->Parent() && f->Title() == h->Title() && f->HighlightType() == h->HighlightType()) {
-        item.members.push_back(h);
-        linked = true;
-        break;
-      }
-    }
-    if (!linked) items.push_back(Item{h, {h}, {}, {}, {}, {}, {}});
-  }
+  for (THighlightItem& group : HighlightItems(root)) items.push_back(Item{group.first, std::move(group.members), {}, {}, {}, {}, {}});
   return items;
 }
 
@@ -378,15 +359,15 @@ int RunPreview(const QStringList& args, QTextStream& out, QTextStream& err) {
     err << "preview: main window\n";
     err.flush();
     form->Show();
-    Settle();
+    SettlePendingMessages();
     // The program's first idle moment (the supporter builds its header there); the help
     // window it then opens is not part of the preview.
     Application->DoIdle();
-    Settle();
+    SettlePendingMessages();
     // The board image centres itself at its first paint, and the popups are placed from
     // where it then stands.
     GrabInside(form);
-    Settle();
+    SettlePendingMessages();
     const QColor desktop(0x3a, 0x3f, 0x44);
     QImage mainImage(options.screen, QImage::Format_RGB32);
     mainImage.fill(desktop);
@@ -415,7 +396,7 @@ int RunPreview(const QStringList& args, QTextStream& out, QTextStream& err) {
       err.flush();
       // As the pointer's arrival lights it: the group lit, its popup shown and placed.
       h->Perform(CM_MOUSEENTER, 0, 0);
-      Settle();
+      SettlePendingMessages();
       // The group's popup: the first member's, or the one a linked member opened when the
       // first opens none.
       TBoardHighlight* owner = nullptr;
@@ -432,7 +413,7 @@ int RunPreview(const QStringList& args, QTextStream& out, QTextStream& err) {
       // window manager would give it.
       if (popup && !owner->PopupActive()) {
         ActivateFormWindow(popup);
-        Settle();
+        SettlePendingMessages();
       }
       QImage screen(options.screen, QImage::Format_RGB32);
       screen.fill(desktop);
@@ -456,7 +437,7 @@ int RunPreview(const QStringList& args, QTextStream& out, QTextStream& err) {
       // Back to idle: the popup closed (which unlights the group) and every member unlit.
       if (popup && popup->Visible()) popup->Close();
       for (TBoardHighlight* member : item.members) member->Unlight();
-      Settle();
+      SettlePendingMessages();
     }
 
     const QString indexPath = dir.filePath(QStringLiteral("index.html"));

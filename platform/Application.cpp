@@ -151,6 +151,15 @@ void TApplication::Terminate() {
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
+void SettlePendingMessages() {
+  // A shown form posts its layout, the layout posts paints and the paints post nothing more:
+  // a few rounds empty the queue.
+  for (int i = 0; i < 5; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+}
+
 void TApplication::LoopIdle() {
   // A message box's own loop is no idle moment of the program's.
   if (FAwaitingFirstPaint || FMessageBoxDepth > 0) return;

@@ -128,5 +128,9 @@ class TScreen {
 
 extern TScreen* Screen;
 
+// Runs posted events and paints until what they post in turn has run too: for hosts that lay
+// forms out without a message loop (the guide tool's off-screen work).
+void SettlePendingMessages();
+
 // The text of an exception as the standard report shows it.
 QString ExceptionMessage(std::exception_ptr error);

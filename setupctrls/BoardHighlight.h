@@ -100,6 +100,9 @@ class TBoardHighlight : public TGraphicControl {
     RenderPendingRings();
     return FLitImage.get();
   }
+  // The linked group: same parent, equal Title and HighlightType. Such highlights are one
+  // item to the user (HighlightItems.h).
+  bool LinkedWith(const TBoardHighlight* other) const;
 
  protected:
   void Paint() override;
@@ -119,8 +122,6 @@ class TBoardHighlight : public TGraphicControl {
   // of the build: a first paint needs only the idle ring.
   void RenderPendingRings() const;
   void Prepare();
-  // The linked group: same parent board image, equal Title and HighlightType.
-  bool LinkedWith(const TBoardHighlight* other) const;
   bool OnBoardImage() const;
   // The linked members among the parent's children, in child order, taken before acting
   // on them; empty when the parent is not a board image.
