@@ -354,6 +354,18 @@ TEST(Preview, ArgumentsAndFailuresEachEndWithTheirStatusAndMessage) {
        QStringLiteral("--screen 0x768 is smaller than 640x480")},
       {"screen too small for the windows", {desc, QStringLiteral("-o"), dir, QStringLiteral("--screen"), QStringLiteral("10x10")}, 2,
        QStringLiteral("--screen 10x10 is smaller than 640x480, the smallest screen the program's windows fit on")},
+      // The limits themselves: accepted (the run goes on to the missing description), one
+      // pixel beyond refused.
+      {"the smallest screen", {missing, QStringLiteral("-o"), dir, QStringLiteral("--screen"), QStringLiteral("640x480")}, 1,
+       QStringLiteral("the board description cannot be read")},
+      {"one column short of the smallest", {desc, QStringLiteral("-o"), dir, QStringLiteral("--screen"), QStringLiteral("639x480")}, 2,
+       QStringLiteral("--screen 639x480 is smaller than 640x480")},
+      {"one row short of the smallest", {desc, QStringLiteral("-o"), dir, QStringLiteral("--screen"), QStringLiteral("640x479")}, 2,
+       QStringLiteral("--screen 640x479 is smaller than 640x480")},
+      {"the largest screen", {missing, QStringLiteral("-o"), dir, QStringLiteral("--screen=8192x8192")}, 1,
+       QStringLiteral("the board description cannot be read")},
+      {"one column beyond the largest", {desc, QStringLiteral("-o"), dir, QStringLiteral("--screen=8193x8192")}, 2,
+       QStringLiteral("--screen 8193x8192 is larger than 8192x8192")},
       {"screen too large", {desc, QStringLiteral("-o"), dir, QStringLiteral("--screen"), QStringLiteral("99999x768")}, 2,
        QStringLiteral("--screen 99999x768 is larger than 8192x8192")},
       {"screen too tall", {desc, QStringLiteral("-o"), dir, QStringLiteral("--screen"), QStringLiteral("1024x99999")}, 2,
