@@ -239,15 +239,20 @@ TEST(Preview, TheContactSheetEscapesTheDescriptionsText) {
   }
 }
 
+namespace {
+// Replaces every from in a description's text by to; from must be there.
+void ReplaceInDescription(QString& text, const char* from, const char* to) {
+  ASSERT_TRUE(text.contains(QLatin1String(from))) << "not in the description: " << from;
+  text.replace(QLatin1String(from), QLatin1String(to));
+}
+}  // namespace
+
 // Rings are one item when they share parent, title and kind: the same title in another kind,
 // or on another parent, is an item of its own.
 TEST(Preview, AnItemIsTheRingsOfOneParentTitleAndKind) {
   AssetCopy assets;
   QString text = assets.ReadDescription();
-  const auto change = [&text](const char* from, const char* to) {
-    ASSERT_TRUE(text.contains(QLatin1String(from))) << from;
-    text.replace(QLatin1String(from), QLatin1String(to));
-  };
+  const auto change = [&text](const char* from, const char* to) { ReplaceInDescription(text, from, to); };
   change("      Top = 491\n      Width = 441\n      Height = 57\n      HighlightType = htOptions\n      RadioPanel = DataPanel\n",
          "      Top = 491\n      Width = 441\n      Height = 57\n      HighlightType = htSettings\n");
   change("  object PullPanel: TRadioPanel\n",
@@ -272,10 +277,7 @@ TEST(Preview, AnItemIsTheRingsOfOneParentTitleAndKind) {
 TEST(Preview, ItemsWithoutPopupPanelOrTitle) {
   AssetCopy assets;
   QString text = assets.ReadDescription();
-  const auto change = [&text](const char* from, const char* to) {
-    ASSERT_TRUE(text.contains(QLatin1String(from))) << from;
-    text.replace(QLatin1String(from), QLatin1String(to));
-  };
+  const auto change = [&text](const char* from, const char* to) { ReplaceInDescription(text, from, to); };
   change("      RadioPanel = USBPanel\n", "      CreatePopup = False\n      RadioPanel = USBPanel\n");
   change("      Left = 112\n      Top = 0\n", "      Left = 112\n      Top = 0\n      CreatePopup = False\n");
   change("      RadioPanel = LEDPanel\n", "");
