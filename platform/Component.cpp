@@ -140,3 +140,9 @@ const TRegisteredClass* FindComponentClass(const QString& className) {
   auto it = ClassRegistry().constFind(className);
   return it == ClassRegistry().constEnd() ? nullptr : &it.value();
 }
+
+QStringList RegisteredComponentClasses() {
+  QStringList names = ClassRegistry().keys();
+  names.sort();
+  return names;
+}

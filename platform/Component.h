@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPoint>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -109,3 +110,5 @@ struct TRegisteredClass {
   TComponentFactory factory;
 };
 const TRegisteredClass* FindComponentClass(const QString& className);
+// The names of every class a description may name, sorted.
+QStringList RegisteredComponentClasses();

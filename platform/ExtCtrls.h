@@ -11,7 +11,7 @@ class TCustomPanel : public TWinControl {
   Q_PROPERTY(ui::TBevelCut BevelOuter READ BevelOuter WRITE SetBevelOuter DESIGNABLE false)
   Q_PROPERTY(int BevelWidth READ BevelWidth WRITE SetBevelWidth DESIGNABLE false)
   Q_PROPERTY(int BorderWidth READ BorderWidth WRITE SetBorderWidth DESIGNABLE false)
-  Q_PROPERTY(ui::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle DESIGNABLE false)
+  Q_PROPERTY(ui::TFormBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle DESIGNABLE false)
   Q_PROPERTY(bool FullRepaint READ FullRepaint WRITE SetFullRepaint DESIGNABLE false)
  public:
   explicit TCustomPanel(TComponent* AOwner);
@@ -52,7 +52,7 @@ class TPanel : public TCustomPanel {
   Q_PROPERTY(ui::TBevelCut BevelOuter READ BevelOuter WRITE SetBevelOuter)
   Q_PROPERTY(int BevelWidth READ BevelWidth WRITE SetBevelWidth)
   Q_PROPERTY(int BorderWidth READ BorderWidth WRITE SetBorderWidth)
-  Q_PROPERTY(ui::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
+  Q_PROPERTY(ui::TFormBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
   Q_PROPERTY(bool FullRepaint READ FullRepaint WRITE SetFullRepaint)
  public:
   using TCustomPanel::TCustomPanel;

@@ -477,7 +477,8 @@ QString KeysOf(const QMetaEnum& e) {
 
 bool FindProperty(const QObject* object, const QString& name, QMetaProperty& result) {
   const QMetaObject* meta = object->metaObject();
-  for (int i = meta->propertyCount() - 1; i >= 0; --i) {
+  // QObject's own properties (objectName) are no part of any description.
+  for (int i = meta->propertyCount() - 1; i >= QObject::staticMetaObject.propertyCount(); --i) {
     const QMetaProperty p = meta->property(i);
     if (QString::fromLatin1(p.name()).compare(name, Qt::CaseInsensitive) == 0) {
       if (!p.isDesignable()) return false;  // not published by this class

@@ -28,13 +28,16 @@ class TBoardHighlight : public TGraphicControl {
   Q_PROPERTY(guide::THighlightType HighlightType READ HighlightType WRITE SetHighlightType)
   Q_PROPERTY(TRadioPanel* RadioPanel READ RadioPanel WRITE SetRadioPanel)
   Q_PROPERTY(QString Title READ Title WRITE SetTitle)
-  // Not published: the ring's look comes from the highlight type.
+  // Not published: the ring's look comes from the highlight type; a double click and a help
+  // context are no part of a highlight's description.
   Q_PROPERTY(int Color READ Color WRITE SetColor DESIGNABLE false)
   Q_PROPERTY(bool ParentColor READ ParentColor WRITE SetParentColor DESIGNABLE false)
   Q_PROPERTY(QString Caption READ Caption WRITE SetCaption DESIGNABLE false)
   Q_PROPERTY(TFont* Font READ Font DESIGNABLE false)
   Q_PROPERTY(bool ParentFont READ ParentFont WRITE SetParentFont DESIGNABLE false)
   Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize DESIGNABLE false)
+  Q_PROPERTY(int HelpContext READ HelpContext WRITE SetHelpContext DESIGNABLE false)
+  Q_PROPERTY(TNotifyEvent OnDblClick READ OnDblClick WRITE SetOnDblClick DESIGNABLE false)
  public:
   explicit TBoardHighlight(TComponent* AOwner);
   ~TBoardHighlight() override;

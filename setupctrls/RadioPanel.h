@@ -21,7 +21,7 @@ class TRadioPanel : public TCustomPanel {
   Q_PROPERTY(ui::TBevelCut BevelOuter READ BevelOuter WRITE SetBevelOuter)
   Q_PROPERTY(int BevelWidth READ BevelWidth WRITE SetBevelWidth)
   Q_PROPERTY(int BorderWidth READ BorderWidth WRITE SetBorderWidth)
-  Q_PROPERTY(ui::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
+  Q_PROPERTY(ui::TFormBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
   Q_PROPERTY(bool FullRepaint READ FullRepaint WRITE SetFullRepaint)
   // Not published: the caption stays empty, the font follows the parent and FinalAnchors
   // stands in for Anchors.
