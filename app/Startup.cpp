@@ -7,6 +7,7 @@
 #include "Forms.h"
 #include "Reader.h"
 #include "SetupCtrls.h"
+#include "StartMarks.h"
 #include "template.h"
 
 #include <QApplication>
@@ -78,15 +79,21 @@ int RunSettings(const TStartDescription& description, TFaultBox box) {
     ReportDescriptionFault(RunningProgramName(), description.fault);
     return ShowDescriptionFault(description.fault, box);
   }
+  START_MARK("run starts");
   WaitForFontConfiguration();
+  START_MARK("font configuration waited for");
   TApplication application;
   application.SetTitle(QStringLiteral("Setup"));
   application.Initialize();
+  START_MARK("application object made");
   RegisterSetupControls();
   InstallBoardAccessibility();
+  START_MARK("classes and accessibility registered");
   LoadWindowIcon();
+  START_MARK("window icon loaded");
   try {
     application.CreateForm<TMainForm>(description.source);
+    START_MARK("main window built");
   } catch (...) {
     // The reader's fault names the description (by the path the user gave) and the place.
     const QString fault = ExceptionMessage(std::current_exception());
@@ -97,6 +104,7 @@ int RunSettings(const TStartDescription& description, TFaultBox box) {
     }
     return 1;
   }
+  START_MARK("message loop starts");
   application.Run();
   return 0;
 }
