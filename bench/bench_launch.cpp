@@ -7,7 +7,7 @@
 // ended at its first paint. After the run, the medians of the three and the program's ratio
 // to each baseline. The target is a ratio to the viewer of at most 1: the program starts no
 // slower than the viewer. The photograph is progressive, so its decoding is part of the work.
-//   build-bench/bench/bench_launch --benchmark_repetitions=10 \
+//   build-bench/bench/bench_launch --benchmark_repetitions=10
 //       --benchmark_enable_random_interleaving=true   (the three probes' starts interleaved)
 // With --marks[=N] it runs instead N interleaved starts (9 by default) of each probe's marked
 // twin (probe_*_marks, built with clock marks along its start) and prints, per probe, the
