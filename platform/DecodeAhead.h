@@ -8,10 +8,15 @@
 #include <QImage>
 
 #include <exception>
+#include <functional>
 
 // Starts decoding data on a worker thread; a decode started earlier and not yet taken is
 // dropped (after its worker ends).
 void DecodeJpegAhead(const QByteArray& data);
+// The same, but the decode runs wherever the returned task is run (once, on any thread), for
+// a program that has a worker of its own. A task dropped unrun leaves the bytes to be decoded
+// where they are used.
+std::function<void()> DecodeJpegLater(const QByteArray& data);
 
 struct TDecodedAhead {
   QImage image;

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QImage>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,6 +118,27 @@ TEST(JPEGImage, ADecodeStartedAheadIsTakenOnlyForItsOwnBytes) {
   EXPECT_FALSE(TakeDecodedAhead(truncated, unused));
   EXPECT_TRUE(TakeDecodedAhead(photo, unused));
   EXPECT_EQ(unused.image, reference);
+}
+
+// The same decode handed to a worker of the program's own: taken once the worker ran it; a
+// task dropped unrun leaves the graphic to decode the bytes itself rather than wait for ever.
+TEST(JPEGImage, ADecodeLeftToAWorkerIsTakenOrDecodedAgain) {
+  const QByteArray photo = Photo();
+  const QImage reference = TJPEGImage::Decode(photo);
+  TDecodedAhead taken;
+
+  std::thread worker(DecodeJpegLater(photo));
+  const bool wasTaken = TakeDecodedAhead(photo, taken);
+  worker.join();
+  ASSERT_TRUE(wasTaken);
+  EXPECT_EQ(taken.image, reference);
+  EXPECT_TRUE(taken.progressive);
+
+  DecodeJpegLater(photo);  // dropped unrun
+  EXPECT_FALSE(TakeDecodedAhead(photo, taken));
+  TJPEGImage graphic;
+  graphic.LoadFromBytes(photo);
+  EXPECT_EQ(graphic.Image(), reference);
 }
 
 TEST(Picture, FindsGraphicClassesByNameAndExtension) {
