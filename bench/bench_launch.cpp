@@ -5,8 +5,10 @@
 // four menus showing the same photograph through Qt's own image reader), ended once the
 // photograph is painted; and probe_empty, an empty Qt main window with the same menu bar,
 // ended at its first paint. After the run, the medians of the three and the program's ratio
-// to each baseline. The target is a ratio to the viewer of at most 1: the program starts no
-// slower than the viewer. The photograph is progressive, so its decoding is part of the work.
+// to each baseline. The target is a ratio of at most 0.95 to the viewer and 1.10 to the empty
+// window: the program decodes its photograph while Qt connects to the display, which the viewer
+// cannot, so it should start ahead of the viewer and little behind an empty window. The
+// photograph is progressive, so its decoding is part of the work.
 //   build-bench/bench/bench_launch --benchmark_repetitions=10
 //       --benchmark_enable_random_interleaving=true   (the three probes' starts interleaved)
 // With --marks[=N] it runs instead N interleaved starts (9 by default) of each probe's marked
@@ -179,7 +181,8 @@ int main(int argc, char** argv) {
                 "empty window %.1f ms (%zu launches)\n",
                 std::getenv("QT_QPA_PLATFORM"), settings * 1e3, SettingsTimes.size(), viewer * 1e3,
                 ViewerTimes.size(), empty * 1e3, EmptyTimes.size());
-    std::printf("ratio to the photograph viewer %.3f (target: at most 1), ratio to the empty window %.3f\n",
+    std::printf("ratio to the photograph viewer %.3f (target: at most 0.95), ratio to the empty window "
+                "%.3f (target: at most 1.10)\n",
                 settings / viewer, settings / empty);
   }
   return 0;
