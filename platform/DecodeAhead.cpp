@@ -2,19 +2,12 @@
 
 #include "Jpeg.h"
 
+#include <atomic>
 #include <future>
 #include <memory>
 #include <mutex>
 
 namespace {
-
-struct Pending {
-  QByteArray data;
-  std::future<TDecodedAhead> result;
-};
-
-std::mutex pendingLock;
-Pending pending;
 
 TDecodedAhead Decode(const QByteArray& data) {
   TDecodedAhead decoded;
@@ -26,12 +19,33 @@ TDecodedAhead Decode(const QByteArray& data) {
   return decoded;
 }
 
-void Expect(const QByteArray& data, std::future<TDecodedAhead> result) {
+// A decode left to a worker of the program's own: run by whichever thread claims it first,
+// the worker or the one that wants the image.
+struct Job {
+  explicit Job(QByteArray bytes) : data(std::move(bytes)) {}
+  void Run() {
+    if (!claimed.test_and_set()) done.set_value(Decode(data));
+  }
+  const QByteArray data;
+  std::atomic_flag claimed;
+  std::promise<TDecodedAhead> done;
+};
+
+struct Pending {
+  QByteArray data;
+  std::future<TDecodedAhead> result;
+  std::shared_ptr<Job> job;  // for DecodeJpegLater; none for DecodeJpegAhead's own thread
+};
+
+std::mutex pendingLock;
+Pending pending;
+
+void Expect(Pending next) {
   Pending previous;
   {
     std::lock_guard<std::mutex> lock(pendingLock);
     previous = std::move(pending);
-    pending = Pending{data, std::move(result)};
+    pending = std::move(next);
   }
   // previous's future, if any, waits for its worker as it goes out of scope, outside the lock.
 }
@@ -39,15 +53,13 @@ void Expect(const QByteArray& data, std::future<TDecodedAhead> result) {
 }  // namespace
 
 void DecodeJpegAhead(const QByteArray& data) {
-  Expect(data, std::async(std::launch::async, [data] { return Decode(data); }));
+  Expect(Pending{data, std::async(std::launch::async, [data] { return Decode(data); }), nullptr});
 }
 
 std::function<void()> DecodeJpegLater(const QByteArray& data) {
-  // Shared, as std::function needs a copyable callable.
-  auto task =
-      std::make_shared<std::packaged_task<TDecodedAhead()>>([data] { return Decode(data); });
-  Expect(data, task->get_future());
-  return [task] { (*task)(); };
+  auto job = std::make_shared<Job>(data);
+  Expect(Pending{data, job->done.get_future(), job});
+  return [job] { job->Run(); };
 }
 
 bool TakeDecodedAhead(const QByteArray& data, TDecodedAhead& result) {
@@ -58,10 +70,9 @@ bool TakeDecodedAhead(const QByteArray& data, TDecodedAhead& result) {
     taken = std::move(pending);
     pending = Pending{};
   }
-  try {
-    result = taken.result.get();
-  } catch (const std::future_error&) {
-    return false;  // its task was dropped unrun: the caller decodes as always
-  }
+  // Not begun yet (the worker busy with what came before, or starved on a loaded machine):
+  // decoding here costs no more than waiting for it would.
+  if (taken.job) taken.job->Run();
+  result = taken.result.get();
   return true;
 }

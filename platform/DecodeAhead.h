@@ -13,9 +13,10 @@
 // Starts decoding data on a worker thread; a decode started earlier and not yet taken is
 // dropped (after its worker ends).
 void DecodeJpegAhead(const QByteArray& data);
-// The same, but the decode runs wherever the returned task is run (once, on any thread), for
-// a program that has a worker of its own. A task dropped unrun leaves the bytes to be decoded
-// where they are used.
+// The same, but the decode runs wherever the returned task is run (on any thread), for a
+// program that has a worker of its own. When the bytes are wanted before the task began (or
+// it was dropped unrun), TakeDecodedAhead decodes them itself and the task, run later, does
+// nothing; once begun, it is waited for.
 std::function<void()> DecodeJpegLater(const QByteArray& data);
 
 struct TDecodedAhead {

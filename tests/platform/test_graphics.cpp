@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QImage>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -120,25 +123,36 @@ TEST(JPEGImage, ADecodeStartedAheadIsTakenOnlyForItsOwnBytes) {
   EXPECT_EQ(unused.image, reference);
 }
 
-// The same decode handed to a worker of the program's own: taken once the worker ran it; a
-// task dropped unrun leaves the graphic to decode the bytes itself rather than wait for ever.
-TEST(JPEGImage, ADecodeLeftToAWorkerIsTakenOrDecodedAgain) {
+// The same decode handed to a worker of the program's own: taken once the worker ran it; when
+// the image is wanted before the worker began, decoded by the taker at once, not waited for
+// (a worker starved on a loaded machine, or a task dropped unrun, would hold the start up).
+TEST(JPEGImage, ADecodeLeftToAWorkerIsTakenOrDoneByTheTaker) {
   const QByteArray photo = Photo();
   const QImage reference = TJPEGImage::Decode(photo);
   TDecodedAhead taken;
 
   std::thread worker(DecodeJpegLater(photo));
-  const bool wasTaken = TakeDecodedAhead(photo, taken);
   worker.join();
-  ASSERT_TRUE(wasTaken);
+  ASSERT_TRUE(TakeDecodedAhead(photo, taken));
   EXPECT_EQ(taken.image, reference);
   EXPECT_TRUE(taken.progressive);
 
-  DecodeJpegLater(photo);  // dropped unrun
-  EXPECT_FALSE(TakeDecodedAhead(photo, taken));
-  TJPEGImage graphic;
-  graphic.LoadFromBytes(photo);
-  EXPECT_EQ(graphic.Image(), reference);
+  for (const bool dropped : {false, true}) {
+    std::function<void()> task = DecodeJpegLater(photo);
+    if (dropped) task = nullptr;
+    std::future<bool> take =
+        std::async(std::launch::async, [&] { return TakeDecodedAhead(photo, taken); });
+    const bool done = take.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    if (!done) {
+      if (task) task();  // lets the taker end, so that the test can
+      take.wait();
+    }
+    ASSERT_TRUE(done) << (dropped ? "dropped" : "kept")
+                      << ": the taker waited for a task not begun";
+    EXPECT_TRUE(take.get());
+    EXPECT_EQ(taken.image, reference);
+    if (task) task();  // claimed by the taker: does nothing
+  }
 }
 
 TEST(Picture, FindsGraphicClassesByNameAndExtension) {
