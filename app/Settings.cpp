@@ -19,14 +19,10 @@ int main(int argc, char** argv) {
   // The description is read once, first: a file that cannot be read is the first thing said.
   const TStartDescription description = ReadStartDescription(DescriptionFile(early));
   if (!description.fault.isEmpty()) ReportDescriptionFault(program, description.fault);
-  // Then the window system, before any other work: without one there is nothing to show.
   PreferX11(argc, argv);
-  if (const QString problem = WindowSystemProblem(argc, argv); !problem.isEmpty()) {
-    std::fprintf(stderr, "%s: %s\n", programName.constData(), qPrintable(problem));
-    std::fflush(stderr);
-    return 1;
-  }
   if (description.fault.isEmpty()) StartAhead(description.path);
+  // Then the window system, connected to once, by Qt: a platform that cannot start ends the
+  // program with one line saying why ("cannot open display ':99'").
   std::optional<TPlatformStart> start(std::in_place, programName.constData(), argc, argv);
   QApplication qt(argc, argv);
   start.reset();

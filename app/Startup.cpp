@@ -7,6 +7,7 @@
 #include "Forms.h"
 #include "Reader.h"
 #include "SetupCtrls.h"
+#include "StartMarks.h"
 #include "template.h"
 
 #include <QApplication>
@@ -35,15 +36,21 @@ QString RunningProgramName() { return ProgramName(QCoreApplication::arguments().
 }  // namespace
 
 void StartAhead(const QString& descriptionPath) {
-  LoadFontConfigurationAhead();
   // The description names its photograph "board.jpg" beside itself; should it name another,
   // the early decode is simply not taken up.
   // A description from the user's own folder may have anything there under that name: only a
   // plain file of a photograph's size is read ahead; the reader reports whatever else it is.
   const QFileInfo photo(DescriptionBaseDir(descriptionPath) + QStringLiteral("/board.jpg"));
-  if (!photo.isFile() || photo.size() > MaxDataFileSize) return;
-  QFile file(photo.filePath());
-  if (file.open(QIODevice::ReadOnly)) DecodeJpegAhead(file.readAll());
+  QByteArray photograph;
+  if (photo.isFile() && photo.size() <= MaxDataFileSize) {
+    QFile file(photo.filePath());
+    if (file.open(QIODevice::ReadOnly)) photograph = file.readAll();
+  }
+  // One worker, the fonts first (they are wanted first) and then the photograph: with a
+  // second worker the three threads would contend for the two cores of a small machine,
+  // slowing Qt's own start on the main thread, and both are done long before they are wanted.
+  LoadFontConfigurationAhead(photograph.isEmpty() ? std::function<void()>()
+                                                  : DecodeJpegLater(photograph));
 }
 
 TStartDescription ReadStartDescription(const QString& path) {
@@ -78,15 +85,21 @@ int RunSettings(const TStartDescription& description, TFaultBox box) {
     ReportDescriptionFault(RunningProgramName(), description.fault);
     return ShowDescriptionFault(description.fault, box);
   }
+  START_MARK("run starts");
   WaitForFontConfiguration();
+  START_MARK("font configuration waited for");
   TApplication application;
   application.SetTitle(QStringLiteral("Setup"));
   application.Initialize();
+  START_MARK("application object made");
   RegisterSetupControls();
   InstallBoardAccessibility();
+  START_MARK("classes and accessibility registered");
   LoadWindowIcon();
+  START_MARK("window icon loaded");
   try {
     application.CreateForm<TMainForm>(description.source);
+    START_MARK("main window built");
   } catch (...) {
     // The reader's fault names the description (by the path the user gave) and the place.
     const QString fault = ExceptionMessage(std::current_exception());
@@ -97,6 +110,7 @@ int RunSettings(const TStartDescription& description, TFaultBox box) {
     }
     return 1;
   }
+  START_MARK("message loop starts");
   application.Run();
   return 0;
 }

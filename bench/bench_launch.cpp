@@ -5,22 +5,32 @@
 // four menus showing the same photograph through Qt's own image reader), ended once the
 // photograph is painted; and probe_empty, an empty Qt main window with the same menu bar,
 // ended at its first paint. After the run, the medians of the three and the program's ratio
-// to each baseline. The target is a ratio to the viewer of at most 1: the program starts no
-// slower than the viewer. The photograph is progressive, so its decoding is part of the work.
+// to each baseline. The target is a ratio of at most 0.95 to the viewer and 1.10 to the empty
+// window: the program decodes its photograph while Qt connects to the display, which the viewer
+// cannot, so it should start ahead of the viewer and little behind an empty window. The
+// photograph is progressive, so its decoding is part of the work.
 //   build-bench/bench/bench_launch --benchmark_repetitions=10
+//       --benchmark_enable_random_interleaving=true   (the three probes' starts interleaved)
+// With --marks[=N] it runs instead N interleaved starts (9 by default) of each probe's marked
+// twin (probe_*_marks, built with clock marks along its start) and prints, per probe, the
+// median time from the launch to each mark and the median step from the mark before.
 // Runs on the platform QT_QPA_PLATFORM names (offscreen if unset); for the figure that
 // counts, run it under Xvfb with openbox (tools/xvfb-session.sh) and QT_QPA_PLATFORM=xcb.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,10 +80,98 @@ double Median(std::vector<double> v) {
   const size_t n = v.size();
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
+
+// ---- --marks: the breakdown of each start
+
+long long MonotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+struct MarkedStart {
+  std::vector<std::pair<std::string, double>> marks;  // step, ms since the launch
+};
+
+// Starts the marked probe with its standard output on a pipe; false if it failed.
+bool LaunchMarked(const std::string& path, MarkedStart& start) {
+  int out[2];
+  if (pipe(out) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  char* args[] = {const_cast<char*>(path.c_str()), nullptr};
+  pid_t pid = 0;
+  const long long launched = MonotonicNs();
+  const bool spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, args, environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; spawned && (n = read(out[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  if (!spawned || waitpid(pid, &status, 0) != pid) return false;
+  const long long ended = MonotonicNs();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  std::istringstream lines(text);
+  for (std::string line;
+       std::getline(lines, line);) {  // "mark STEP NANOSECONDS", the step may have spaces
+    const size_t last = line.rfind(' ');
+    if (line.rfind("mark ", 0) != 0 || last <= 5) continue;
+    const long long ns = std::atoll(line.c_str() + last + 1);
+    start.marks.emplace_back(line.substr(5, last - 5), (ns - launched) / 1e6);
+  }
+  start.marks.emplace_back("process ended", (ended - launched) / 1e6);
+  return true;
+}
+
+int RunMarks(int count) {
+  const char* probes[] = {"probe_settings_marks", "probe_viewer_marks", "probe_empty_marks"};
+  std::map<std::string, std::vector<MarkedStart>> starts;
+  for (int i = 0; i < count; ++i) {
+    for (const char* probe : probes) {
+      MarkedStart start;
+      if (!LaunchMarked((ProbeDir() / probe).string(), start)) {
+        std::fprintf(stderr, "bench_launch: %s failed\n", probe);
+        return 1;
+      }
+      starts[probe].push_back(std::move(start));
+    }
+  }
+  std::printf("platform %s, %d starts of each, medians in ms\n", std::getenv("QT_QPA_PLATFORM"),
+              count);
+  for (const char* probe : probes) {
+    std::printf("\n%s\n  %-40s %9s %9s\n", probe, "step (mark)", "at", "step");
+    const std::vector<MarkedStart>& runs = starts[probe];
+    // The steps in the order of the first start; a step missing from a start counts in none.
+    for (size_t k = 0; k < runs.front().marks.size(); ++k) {
+      const std::string& step = runs.front().marks[k].first;
+      std::vector<double> at, delta;
+      for (const MarkedStart& run : runs) {
+        for (size_t j = 0; j < run.marks.size(); ++j) {
+          if (run.marks[j].first != step) continue;
+          at.push_back(run.marks[j].second);
+          delta.push_back(run.marks[j].second - (j ? run.marks[j - 1].second : 0));
+          break;
+        }
+      }
+      std::printf("  %-40s %9.1f %9.1f\n", step.c_str(), Median(at), Median(delta));
+    }
+  }
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);  // overwrite=0: a platform already chosen stays
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--marks") == 0) return RunMarks(9);
+    if (std::strncmp(argv[i], "--marks=", 8) == 0)
+      return RunMarks(std::max(1, std::atoi(argv[i] + 8)));
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
@@ -83,7 +181,8 @@ int main(int argc, char** argv) {
                 "empty window %.1f ms (%zu launches)\n",
                 std::getenv("QT_QPA_PLATFORM"), settings * 1e3, SettingsTimes.size(), viewer * 1e3,
                 ViewerTimes.size(), empty * 1e3, EmptyTimes.size());
-    std::printf("ratio to the photograph viewer %.3f (target: at most 1), ratio to the empty window %.3f\n",
+    std::printf("ratio to the photograph viewer %.3f (target: at most 0.95), ratio to the empty window "
+                "%.3f (target: at most 1.10)\n",
                 settings / viewer, settings / empty);
   }
   return 0;

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 
 int main(int argc, char** argv) {
+  START_MARK("main");
   FirstPaintProbe qt(argc, argv, "probe_empty", [] { return true; });
   QApplication::setApplicationName(QStringLiteral("Settings"));
   QMainWindow window;
@@ -14,7 +15,9 @@ int main(int argc, char** argv) {
     window.menuBar()->addMenu(QString::fromLatin1(title));
   window.setCentralWidget(new QWidget(&window));  // owned by the window
   window.setWindowTitle(QStringLiteral("Setup"));
+  START_MARK("main window built");
   window.showMaximized();
+  START_MARK("message loop starts");
   QApplication::exec();
   return 3;  // the window closed before its first paint
 }

@@ -23,7 +23,9 @@ bool AllRingsPrepared() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  START_MARK("main");
   StartAhead(TMainForm::DescriptionPath);
+  START_MARK("work ahead started");
   // Rings are windowless, painted inside their board image's paint: once a window's paint has
   // been carried out, every ring of the board is prepared or the paint was not the complete one.
   FirstPaintProbe qt(argc, argv, "probe_settings", AllRingsPrepared);

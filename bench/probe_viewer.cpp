@@ -30,6 +30,7 @@ class PhotographLabel : public QLabel {
 }  // namespace
 
 int main(int argc, char** argv) {
+  START_MARK("main");
   FirstPaintProbe qt(argc, argv, "probe_viewer", [] { return PhotographPainted; });
   QApplication::setApplicationName(QStringLiteral("Settings"));
   QImageReader reader(QStringLiteral(":/assets/board.jpg"));
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
                  qPrintable(reader.errorString()));
     return 4;
   }
+  START_MARK("photograph read");
   QMainWindow window;
   for (const char* title : {"&File", "&Settings", "&Options", "&Help"})
     window.menuBar()->addMenu(QString::fromLatin1(title));
@@ -49,7 +51,9 @@ int main(int argc, char** argv) {
   label->setPixmap(QPixmap::fromImage(photograph));
   window.setCentralWidget(label);
   window.setWindowTitle(QStringLiteral("Setup"));
+  START_MARK("main window built");
   window.showMaximized();
+  START_MARK("message loop starts");
   QApplication::exec();
   return 3;  // the window closed before the photograph was painted
 }

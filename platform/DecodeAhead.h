@@ -8,10 +8,16 @@
 #include <QImage>
 
 #include <exception>
+#include <functional>
 
 // Starts decoding data on a worker thread; a decode started earlier and not yet taken is
 // dropped (after its worker ends).
 void DecodeJpegAhead(const QByteArray& data);
+// The same, but the decode runs wherever the returned task is run (on any thread), for a
+// program that has a worker of its own. When the bytes are wanted before the task began (or
+// it was dropped unrun), TakeDecodedAhead decodes them itself and the task, run later, does
+// nothing; once begun, it is waited for.
+std::function<void()> DecodeJpegLater(const QByteArray& data);
 
 struct TDecodedAhead {
   QImage image;

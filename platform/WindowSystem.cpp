@@ -135,6 +135,7 @@ struct HeldMessage {
 };
 const char* gProgram = "";
 QByteArray gPlatform;
+std::vector<QByteArray>* gArguments = nullptr;  // as given: Qt takes its own out of argv
 QtMessageHandler gPreviousHandler = nullptr;
 std::vector<HeldMessage>* gHeld = nullptr;
 
@@ -145,6 +146,15 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
   }
   // The one fatal message of the start: no platform plugin could be initialized. Qt would
   // abort after it; the program ends as one that could not start, naming what it tried.
+  std::vector<char*> argv;
+  for (QByteArray& argument : *gArguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  if (const QString problem = WindowSystemProblem(static_cast<int>(argv.size()) - 1, argv.data());
+      !problem.isEmpty()) {
+    std::fprintf(stderr, "%s: %s\n", gProgram, qPrintable(problem));
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
   static const QRegularExpression available(QStringLiteral("Available platform plugins are: ([^\\n]*)\\."));
   const QRegularExpressionMatch m = available.match(text);
   const QString list = m.hasMatch() ? QStringLiteral(" (there are: %1)").arg(m.captured(1)) : QString();
@@ -158,6 +168,7 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 TPlatformStart::TPlatformStart(const char* program, int argc, char** argv) {
   gProgram = program;
   gPlatform = PlatformSpec(argc, argv);
+  gArguments = new std::vector<QByteArray>(argv, argv + argc);
   gHeld = new std::vector<HeldMessage>;
   gPreviousHandler = qInstallMessageHandler(HoldMessage);
 }
@@ -166,6 +177,8 @@ TPlatformStart::~TPlatformStart() {
   qInstallMessageHandler(gPreviousHandler);
   std::unique_ptr<std::vector<HeldMessage>> held(gHeld);
   gHeld = nullptr;
+  delete gArguments;
+  gArguments = nullptr;
   for (const HeldMessage& m : *held) {
     const QMessageLogContext context(nullptr, 0, nullptr, m.category.isEmpty() ? "default" : m.category.constData());
     gPreviousHandler(m.type, context, m.text);

@@ -14,22 +14,24 @@ bool PreferX11(int argc, char** argv);
 // compositor, not the program, places the windows there.
 void NoteWindowPlacement(const char* program);
 
-// Before the application object exists: whether the platform that Qt is about to start (the
-// last -platform argument, else QT_QPA_PLATFORM, else Qt's default for the session) can be
-// had. For X11 it connects to the display (the last -display argument, else DISPLAY), for
-// Wayland to the compositor's socket; a list ("wayland;xcb") can be had when any of it can.
-// Returns what is wrong ("cannot open display ':99'"), or an empty string when nothing is
-// or it cannot be told before Qt tries.
+// Before the application object exists (or as its start fails): whether the platform that
+// Qt is about to start (the last -platform argument, else QT_QPA_PLATFORM, else Qt's default
+// for the session) can be had. For X11 it connects to the display (the last -display
+// argument, else DISPLAY), for Wayland to the compositor's socket; a list ("wayland;xcb") can
+// be had when any of it can. Returns what is wrong ("cannot open display ':99'"), or an empty
+// string when nothing is or it cannot be told before Qt tries.
 QString WindowSystemProblem(int argc, char** argv);
 
 // Whether the platform Qt runs on shows windows to a person: offscreen and minimal do not,
 // so a message box there would wait for ever.
 bool PlatformShowsWindows();
 
-// Around the application object's construction: a platform plugin that cannot start (one
-// that is not there, or whose window system WindowSystemProblem could not judge) ends the
-// program with "PROGRAM: cannot start the window system platform 'NAME' ..." and exit code 1,
-// not with Qt's abort. Qt's own lines during the start are held back: shown, as they came,
+// Around the application object's construction: a platform plugin that cannot start ends the
+// program with exit code 1, not with Qt's abort, and one line on standard error, "PROGRAM: "
+// and what WindowSystemProblem finds wrong for the arguments given here ("cannot open display
+// ':99'"), or, when it finds nothing (a plugin that is not there), "PROGRAM: cannot start the
+// window system platform 'NAME' ...". So the display is tried a second time only when Qt
+// could not start on it. Qt's own lines during the start are held back: shown, as they came,
 // once the start succeeded; dropped when it failed, for the one line that says why.
 class TPlatformStart {
  public:

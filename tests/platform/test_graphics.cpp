@@ -4,6 +4,11 @@
 #include <QFile>
 #include <QImage>
 
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,6 +121,38 @@ TEST(JPEGImage, ADecodeStartedAheadIsTakenOnlyForItsOwnBytes) {
   EXPECT_FALSE(TakeDecodedAhead(truncated, unused));
   EXPECT_TRUE(TakeDecodedAhead(photo, unused));
   EXPECT_EQ(unused.image, reference);
+}
+
+// The same decode handed to a worker of the program's own: taken once the worker ran it; when
+// the image is wanted before the worker began, decoded by the taker at once, not waited for
+// (a worker starved on a loaded machine, or a task dropped unrun, would hold the start up).
+TEST(JPEGImage, ADecodeLeftToAWorkerIsTakenOrDoneByTheTaker) {
+  const QByteArray photo = Photo();
+  const QImage reference = TJPEGImage::Decode(photo);
+  TDecodedAhead taken;
+
+  std::thread worker(DecodeJpegLater(photo));
+  worker.join();
+  ASSERT_TRUE(TakeDecodedAhead(photo, taken));
+  EXPECT_EQ(taken.image, reference);
+  EXPECT_TRUE(taken.progressive);
+
+  for (const bool dropped : {false, true}) {
+    std::function<void()> task = DecodeJpegLater(photo);
+    if (dropped) task = nullptr;
+    std::future<bool> take =
+        std::async(std::launch::async, [&] { return TakeDecodedAhead(photo, taken); });
+    const bool done = take.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    if (!done) {
+      if (task) task();  // lets the taker end, so that the test can
+      take.wait();
+    }
+    ASSERT_TRUE(done) << (dropped ? "dropped" : "kept")
+                      << ": the taker waited for a task not begun";
+    EXPECT_TRUE(take.get());
+    EXPECT_EQ(taken.image, reference);
+    if (task) task();  // claimed by the taker: does nothing
+  }
 }
 
 TEST(Picture, FindsGraphicClassesByNameAndExtension) {
