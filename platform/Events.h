@@ -112,18 +112,18 @@ bool HandlersHeldBack(const QObject* target);
 // Registers an event type whose handlers are slots with the given parameter type names.
 template <typename... Args>
 void RegisterEventType(QByteArrayList parameterTypes) {
-  RegisterBinding(QMetaType::fromType<TEvent<Args...>>(),
-                  Binding{std::move(parameterTypes),
-                          [](QObject* target, int methodIndex, const QString& name) {
-                            QPointer<QObject> guard(target);
-                            return QVariant::fromValue(TEvent<Args...>(
-                                [guard, methodIndex](Args... args) {
-                                  if (guard && !HandlersHeldBack(guard.data())) {
-                                    InvokeSlot(guard.data(), methodIndex, args...);
-                                  }
-                                },
-                                target, name));
-                          }});
+  RegisterBinding(
+      QMetaType::fromType<TEvent<Args...>>(),
+      Binding{std::move(parameterTypes), [](QObject* target, int methodIndex, const QString& name) {
+                QPointer<QObject> guard(target);
+                return QVariant::fromValue(TEvent<Args...>(
+                    [guard, methodIndex](Args... args) {
+                      if (guard && !HandlersHeldBack(guard.data())) {
+                        InvokeSlot(guard.data(), methodIndex, args...);
+                      }
+                    },
+                    target, name));
+              }});
 }
 
 // Registers a value-returning event type: its handlers are slots with the given return type

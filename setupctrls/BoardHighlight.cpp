@@ -112,9 +112,9 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* value) {
     auto* other = static_cast<TBoardHighlight*>(c);
     if (other->FTitle != FTitle || other->FHighlightType != FHighlightType) continue;
     if (other->FRadioPanel == value) continue;
-    const QString question = Name() +
-                             QStringLiteral("'s RadioPanel property changed. Synchronize linked component ") +
-                             other->Name() + QStringLiteral("?");
+    const QString question =
+        Name() + QStringLiteral("'s RadioPanel property changed. Synchronize linked component ") +
+        other->Name() + QStringLiteral("?");
     if (Application && Application->MessageBox(question, QStringLiteral("Confirm"),
                                                MB_YESNO | MB_ICONQUESTION) == IDYES) {
       other->FRadioPanel = value;
