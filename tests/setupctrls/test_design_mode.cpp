@@ -7,15 +7,12 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
-
-// Readable failures: strings as text, not as arrays of 16-bit units.
-static void PrintTo(const QString& s, std::ostream* os) {
-  *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
@@ -116,8 +113,8 @@ TEST_F(DesignModeTest, HandlersAreBoundByNameButNotRun) {
     SCOPED_TRACE(designing ? "design mode" : "run mode");
     DesignHost host(designing);
     TMainForm* form = host.form;
-    EXPECT_EQ(form->OnCreate().Name(), QStringLiteral("FormCreate"));
-    EXPECT_EQ(form->PullDownRadio->OnClick().Name(), QStringLiteral("PullRadioClick"));
+    EXPECT_EQ(form->OnCreate().Name().toStdString(), "FormCreate");
+    EXPECT_EQ(form->PullDownRadio->OnClick().Name().toStdString(), "PullRadioClick");
     // OnCreate hooks the supporter's one-time build, which would open the help window.
     EXPECT_EQ(app->OnIdle().Assigned(), !designing);
     // Checking a radio button raises its OnClick, whose handler would move the jumper.
@@ -197,7 +194,7 @@ TEST_F(DesignModeTest, RingsAreRebuiltAtEveryPaintAndMakeNoMenuEntries) {
   QStringList captions;
   for (int i = 0; i < form->MainMenu1->Items()->Count(); ++i)
     captions << form->MainMenu1->Items()->Items(i)->Caption();
-  EXPECT_EQ(captions, QStringList({QStringLiteral("&File"), QStringLiteral("&Help")}));
+  EXPECT_EQ(captions.join(QLatin1Char(' ')).toStdString(), "&File &Help");
   EXPECT_FALSE(ring->MainMenu());
 }
 
@@ -232,8 +229,8 @@ TEST_F(DesignModeTest, ASharedPanelIsRefusedWithAnErrorBox) {
       continue;
     }
     ASSERT_EQ(answers.Boxes().size(), 1u);
-    EXPECT_EQ(answers.Boxes()[0].text,
-              QStringLiteral("PullPanel has already been assigned to PullHighlight."));
+    EXPECT_EQ(answers.Boxes()[0].text.toStdString(),
+              "PullPanel has already been assigned to PullHighlight.");
     EXPECT_EQ(answers.Boxes()[0].flags & 0xF, MB_OK);
     EXPECT_EQ(answers.Boxes()[0].flags & 0xF0, MB_ICONERROR);
   }
@@ -266,10 +263,10 @@ TEST_F(DesignModeTest, ANewPanelIsOfferedToTheLinkedHighlights) {
       continue;
     }
     ASSERT_EQ(answers.Boxes().size(), 2u);
-    const QString start = QStringLiteral(
-        "DataHighlight0's RadioPanel property changed. Synchronize linked component ");
-    EXPECT_EQ(answers.Boxes()[0].text, start + QStringLiteral("DataHighlight1?"));
-    EXPECT_EQ(answers.Boxes()[1].text, start + QStringLiteral("DataHighlight?"));
+    const std::string start =
+        "DataHighlight0's RadioPanel property changed. Synchronize linked component ";
+    EXPECT_EQ(answers.Boxes()[0].text.toStdString(), start + "DataHighlight1?");
+    EXPECT_EQ(answers.Boxes()[1].text.toStdString(), start + "DataHighlight?");
     EXPECT_EQ(answers.Boxes()[0].flags & 0xF, MB_YESNO);
     // Only highlights whose panel differs are asked: the same panel again asks nothing.
     if (c.synchronised) {
@@ -295,6 +292,15 @@ TEST_F(DesignModeTest, PointerAndClicksGoToTheHostNotToTheComponents) {
     ClickOn(form->PullJumper);
     EXPECT_EQ(form->PullJumper->JumperState(), jsLeft);
     EXPECT_TRUE(host.hook.Got(form->PullJumper, QEvent::MouseButtonPress));
+    // Keys too: the space bar that would check a radio button.
+    auto* button = form->PullDownRadio->NativeWindow()->findChild<QRadioButton*>();
+    ASSERT_TRUE(button);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(button, &press);
+    QApplication::sendEvent(button, &release);
+    EXPECT_FALSE(form->PullDownRadio->Checked());
+    EXPECT_TRUE(host.hook.Got(form->PullDownRadio, QEvent::KeyPress));
     QCursor::setPos(0, 0);
   }
 }
