@@ -16,7 +16,10 @@ void TPersistent::ReadRecord(const QString& kind, const QByteArray&) {
 }
 
 TComponent::TComponent(TComponent* AOwner) {
-  if (AOwner) AOwner->InsertComponent(this);
+  if (AOwner) {
+    AOwner->InsertComponent(this);
+    FComponentState |= AOwner->FComponentState & csDesigning;
+  }
 }
 
 TComponent::~TComponent() {
@@ -114,6 +117,15 @@ void TComponent::SetLoading(bool value) {
   } else {
     FComponentState &= ~(csLoading | csReading);
   }
+}
+
+void TComponent::SetDesigning(bool value) {
+  if (value) {
+    FComponentState |= csDesigning;
+  } else {
+    FComponentState &= ~csDesigning;
+  }
+  for (TComponent* c : FComponents) c->SetDesigning(value);
 }
 
 bool TComponent::ClassNameIs(const char* name) const {

@@ -54,6 +54,11 @@ class TComponent : public TPersistent {
   bool IsDesigning() const { return FComponentState & csDesigning; }
   bool IsDestroying() const { return FComponentState & csDestroying; }
   void SetLoading(bool value);
+  // Design mode, set by a host that edits a description (a designer, a test): this
+  // component and every component it owns. A component made later inherits it from its
+  // owner, so a host that makes the root's owner designing gets the whole tree designing
+  // from the root's own construction on.
+  void SetDesigning(bool value);
 
   QString ClassName() const { return QString::fromLatin1(metaObject()->className()); }
   bool ClassNameIs(const char* name) const;

@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include "DesignHook.h"
 #include "Guard.h"
 
 #include <QAbstractScrollArea>
@@ -363,7 +364,7 @@ void TWinControl::AttachWindow() {
   QWidget* parentWidget = FParent ? FParent->ClientWidget() : nullptr;
   if (FWindow->parentWidget() != parentWidget) FWindow->setParent(parentWidget);
   FWindow->setGeometry(Left(), Top(), Width(), Height());
-  FWindow->setVisible(Visible() && parentWidget);
+  FWindow->setVisible(DrawnVisible() && parentWidget);
   // The newest window, last in both lists, is in order already: restacking all siblings
   // for every new one would make many siblings quadratic.
   const bool inOrder = FParent && !FParent->FControls.empty() && FParent->FControls.back() == this &&
@@ -429,7 +430,7 @@ void TWinControl::AlignControls(int oldClientWidth, int oldClientHeight) {
 }
 
 void TWinControl::VisibleChanged() {
-  if (FWindow) FWindow->setVisible(Visible() && FParent);
+  if (FWindow) FWindow->setVisible(DrawnVisible() && FParent);
 }
 
 void TWinControl::EnabledChanged() {
@@ -487,7 +488,7 @@ void TWinControl::PaintHandler(QPainter& painter, const QRect& area) {
   FCanvas.SetPainter(nullptr);
   for (TControl* c : FControls) {
     auto* graphic = qobject_cast<TGraphicControl*>(c);
-    if (!graphic || !graphic->Visible()) continue;
+    if (!graphic || !graphic->DrawnVisible()) continue;
     const QRect bounds(graphic->Left(), graphic->Top(), graphic->Width(), graphic->Height());
     if (!bounds.intersects(area)) continue;
     painter.save();
@@ -505,6 +506,7 @@ TNativeWindow::TNativeWindow(TWinControl* control, QWidget* parent)
   setMouseTracking(true);
   setAutoFillBackground(false);
   InstallMouseTracking();
+  if (control && control->IsDesigning()) InstallDesignInput();
 }
 
 TNativeWindow::~TNativeWindow() = default;

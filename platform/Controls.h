@@ -109,6 +109,9 @@ class TControl : public TComponent {
 
   bool Visible() const { return FVisible; }
   virtual void SetVisible(bool value);
+  // Whether the control is drawn on its parent: when Visible, and always in design mode,
+  // where a designer keeps hidden controls on the form to be edited.
+  bool DrawnVisible() const { return FVisible || IsDesigning(); }
   void Show() { SetVisible(true); }
   void Hide() { SetVisible(false); }
   // Visible itself and on every parent up to a shown window.

@@ -1,5 +1,7 @@
 #include "Events.h"
 
+#include "Component.h"
+
 #include <QHash>
 
 namespace events {
@@ -19,6 +21,11 @@ const bool builtIns = [] {
   return true;
 }();
 }  // namespace
+
+bool HandlersHeldBack(const QObject* target) {
+  const auto* component = qobject_cast<const TComponent*>(target);
+  return component && component->IsDesigning();
+}
 
 void RegisterBinding(QMetaType eventType, Binding binding) {
   Bindings().insert(eventType.id(), std::move(binding));

@@ -105,23 +105,30 @@ void InvokeResultSlot(QObject* target, int methodIndex, R& result, Args&... args
   target->qt_metacall(QMetaObject::InvokeMetaMethod, methodIndex, argv);
 }
 
+// Whether handlers bound to target are held back: a description loaded in design mode has
+// its handlers bound by name, for the designer to show and keep, but never run.
+bool HandlersHeldBack(const QObject* target);
+
 // Registers an event type whose handlers are slots with the given parameter type names.
 template <typename... Args>
 void RegisterEventType(QByteArrayList parameterTypes) {
-  RegisterBinding(QMetaType::fromType<TEvent<Args...>>(),
-                  Binding{std::move(parameterTypes),
-                          [](QObject* target, int methodIndex, const QString& name) {
-                            QPointer<QObject> guard(target);
-                            return QVariant::fromValue(TEvent<Args...>(
-                                [guard, methodIndex](Args... args) {
-                                  if (guard) InvokeSlot(guard.data(), methodIndex, args...);
-                                },
-                                target, name));
-                          }});
+  RegisterBinding(
+      QMetaType::fromType<TEvent<Args...>>(),
+      Binding{std::move(parameterTypes), [](QObject* target, int methodIndex, const QString& name) {
+                QPointer<QObject> guard(target);
+                return QVariant::fromValue(TEvent<Args...>(
+                    [guard, methodIndex](Args... args) {
+                      if (guard && !HandlersHeldBack(guard.data())) {
+                        InvokeSlot(guard.data(), methodIndex, args...);
+                      }
+                    },
+                    target, name));
+              }});
 }
 
 // Registers a value-returning event type: its handlers are slots with the given return type
-// name and parameter type names; a handler whose object is gone returns R().
+// name and parameter type names; a handler whose object is gone or
+// held back returns R().
 template <typename R, typename... Args>
 void RegisterResultEventType(QByteArray returnType, QByteArrayList parameterTypes) {
   RegisterBinding(QMetaType::fromType<TResultEvent<R, Args...>>(),
@@ -131,7 +138,9 @@ void RegisterResultEventType(QByteArray returnType, QByteArrayList parameterType
                             return QVariant::fromValue(TResultEvent<R, Args...>(
                                 [guard, methodIndex](Args... args) {
                                   R result{};
-                                  if (guard) InvokeResultSlot(guard.data(), methodIndex, result, args...);
+                                  if (guard && !HandlersHeldBack(guard.data())) {
+                                    InvokeResultSlot(guard.data(), methodIndex, result, args...);
+                                  }
                                   return result;
                                 },
                                 target, name));

@@ -50,6 +50,8 @@ Lookup ControlAtScreenPos(const QPoint& screenPos) {
   if (!native) return {};
   TWinControl* window = native->Control();
   if (!window || InTeardown(window)) return {nullptr, false};
+  // A form being designed takes no notifications: its pointer goes to the design host.
+  if (window->IsDesigning()) return {};
   const QPoint local = native->mapFromGlobal(screenPos);
   TControl* graphic = window->ControlAtPos({local.x(), local.y()}, true, false);
   if (graphic && graphic->IsDestroying()) return {nullptr, false};

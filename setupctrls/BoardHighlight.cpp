@@ -83,17 +83,43 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* value) {
     return;
   }
   // A panel may be shared only within a linked group; the first other highlight holding it
-  // outside the group refuses the assignment.
-  if (TWinControl* parent = Parent()) {
+  // outside the group refuses the assignment. A designer's user is told why.
+  TWinControl* parent = Parent();
+  if (parent) {
     for (int i = 0; i < parent->ControlCount(); ++i) {
       TControl* c = parent->Controls(i);
       if (c == this || !c->ClassNameIs("TBoardHighlight")) continue;
       auto* other = static_cast<TBoardHighlight*>(c);
       if (other->FRadioPanel != value) continue;
-      if (other->FTitle != FTitle || other->FHighlightType != FHighlightType) return;
+      if (other->FTitle != FTitle || other->FHighlightType != FHighlightType) {
+        if (IsDesigning() && Application) {
+          Application->MessageBox(value->Name() + QStringLiteral(" has already been assigned to ") +
+                                      other->Name() + QStringLiteral("."),
+                                  QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+        }
+        return;
+      }
     }
   }
   FRadioPanel = value;
+  if (!IsDesigning() || IsLoading() || !parent) return;
+  // In the designer, the other highlights of the group are offered the same panel; the count
+  // is taken first, as a box's answer changes no child list.
+  const int n = parent->ControlCount();
+  for (int i = 0; i < n && i < parent->ControlCount(); ++i) {
+    TControl* c = parent->Controls(i);
+    if (c == this || !c->ClassNameIs("TBoardHighlight")) continue;
+    auto* other = static_cast<TBoardHighlight*>(c);
+    if (other->FTitle != FTitle || other->FHighlightType != FHighlightType) continue;
+    if (other->FRadioPanel == value) continue;
+    const QString question =
+        Name() + QStringLiteral("'s RadioPanel property changed. Synchronize linked component ") +
+        other->Name() + QStringLiteral("?");
+    if (Application && Application->MessageBox(question, QStringLiteral("Confirm"),
+                                               MB_YESNO | MB_ICONQUESTION) == IDYES) {
+      other->FRadioPanel = value;
+    }
+  }
 }
 
 void TBoardHighlight::SetTitle(const QString& value) {

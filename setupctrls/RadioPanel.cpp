@@ -14,3 +14,13 @@ void TRadioPanel::SetFinalAnchors(TAnchors value) {
   FFinalAnchors = value;
   if (FFinalAnchorsApplied) SetAnchors(value);
 }
+
+// A designer keeps showing hidden controls: the panel hides itself once, so that it is saved
+// hidden, and stays visible when the designer's user shows it again.
+void TRadioPanel::Paint() {
+  if (IsDesigning() && !FDesignHidden) {
+    SetVisible(false);
+    FDesignHidden = true;
+  }
+  TCustomPanel::Paint();
+}

@@ -48,12 +48,17 @@ class TRadioPanel : public TCustomPanel {
   void SetOnActivate(const TNotifyEvent& value) { FOnActivate = value; }
   TNotifyEvent OnDeactivate() const { return FOnDeactivate; }
   void SetOnDeactivate(const TNotifyEvent& value) { FOnDeactivate = value; }
+  bool DesignHidden() const { return FDesignHidden; }
+
+ protected:
+  void Paint() override;
 
  private:
   bool FRadioEnabled = false;
   TRadioPanelChangeEvent FOnRadioChange;
   QStringList FLines;
   int FMemoHeight = 58;
+  bool FDesignHidden = false;
   TNotifyEvent FOnActivate;
   TNotifyEvent FOnDeactivate;
   TAnchors FFinalAnchors = TAnchors(akLeft) | akTop;
