@@ -127,8 +127,7 @@ void RegisterEventType(QByteArrayList parameterTypes) {
 }
 
 // Registers a value-returning event type: its handlers are slots with the given return type
-// name and parameter type names; a handler whose object is gone or
-// held back returns R().
+// name and parameter type names; a handler whose object is gone or held back returns R().
 template <typename R, typename... Args>
 void RegisterResultEventType(QByteArray returnType, QByteArrayList parameterTypes) {
   RegisterBinding(QMetaType::fromType<TResultEvent<R, Args...>>(),
