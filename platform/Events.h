@@ -85,6 +85,8 @@ struct Binding {
   std::function<QVariant(QObject* target, int methodIndex, const QString& name)> make;
   // The type the handler slot returns, e.g. "QString"; empty when the result is not used.
   QByteArray returnType = {};
+  // The handler name an event value of this type carries (empty when none), for the writer.
+  std::function<QString(const QVariant& event)> nameOf = {};
 };
 
 void RegisterBinding(QMetaType eventType, Binding binding);
@@ -108,16 +110,19 @@ void InvokeResultSlot(QObject* target, int methodIndex, R& result, Args&... args
 // Registers an event type whose handlers are slots with the given parameter type names.
 template <typename... Args>
 void RegisterEventType(QByteArrayList parameterTypes) {
-  RegisterBinding(QMetaType::fromType<TEvent<Args...>>(),
-                  Binding{std::move(parameterTypes),
-                          [](QObject* target, int methodIndex, const QString& name) {
-                            QPointer<QObject> guard(target);
-                            return QVariant::fromValue(TEvent<Args...>(
-                                [guard, methodIndex](Args... args) {
-                                  if (guard) InvokeSlot(guard.data(), methodIndex, args...);
-                                },
-                                target, name));
-                          }});
+  RegisterBinding(
+      QMetaType::fromType<TEvent<Args...>>(),
+      Binding{std::move(parameterTypes),
+              [](QObject* target, int methodIndex, const QString& name) {
+                QPointer<QObject> guard(target);
+                return QVariant::fromValue(TEvent<Args...>(
+                    [guard, methodIndex](Args... args) {
+                      if (guard) InvokeSlot(guard.data(), methodIndex, args...);
+                    },
+                    target, name));
+              },
+              {},
+              [](const QVariant& event) { return event.value<TEvent<Args...>>().Name(); }});
 }
 
 // Registers a value-returning event type: its handlers are slots with the given return type
@@ -131,12 +136,16 @@ void RegisterResultEventType(QByteArray returnType, QByteArrayList parameterType
                             return QVariant::fromValue(TResultEvent<R, Args...>(
                                 [guard, methodIndex](Args... args) {
                                   R result{};
-                                  if (guard) InvokeResultSlot(guard.data(), methodIndex, result, args...);
+                                  if (guard)
+                                    InvokeResultSlot(guard.data(), methodIndex, result, args...);
                                   return result;
                                 },
                                 target, name));
                           },
-                          std::move(returnType)});
+                          std::move(returnType),
+                          [](const QVariant& event) {
+                            return event.value<TResultEvent<R, Args...>>().Name();
+                          }});
 }
 
 }  // namespace events
