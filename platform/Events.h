@@ -85,6 +85,8 @@ struct Binding {
   std::function<QVariant(QObject* target, int methodIndex, const QString& name)> make;
   // The type the handler slot returns, e.g. "QString"; empty when the result is not used.
   QByteArray returnType = {};
+  // The handler name an event value of this type carries (empty when none), for the writer.
+  std::function<QString(const QVariant& event)> nameOf = {};
 };
 
 void RegisterBinding(QMetaType eventType, Binding binding);
@@ -114,7 +116,8 @@ template <typename... Args>
 void RegisterEventType(QByteArrayList parameterTypes) {
   RegisterBinding(
       QMetaType::fromType<TEvent<Args...>>(),
-      Binding{std::move(parameterTypes), [](QObject* target, int methodIndex, const QString& name) {
+      Binding{std::move(parameterTypes),
+              [](QObject* target, int methodIndex, const QString& name) {
                 QPointer<QObject> guard(target);
                 return QVariant::fromValue(TEvent<Args...>(
                     [guard, methodIndex](Args... args) {
@@ -123,7 +126,9 @@ void RegisterEventType(QByteArrayList parameterTypes) {
                       }
                     },
                     target, name));
-              }});
+              },
+              {},
+              [](const QVariant& event) { return event.value<TEvent<Args...>>().Name(); }});
 }
 
 // Registers a value-returning event type: its handlers are slots with the given return type
@@ -144,7 +149,10 @@ void RegisterResultEventType(QByteArray returnType, QByteArrayList parameterType
                                 },
                                 target, name));
                           },
-                          std::move(returnType)});
+                          std::move(returnType),
+                          [](const QVariant& event) {
+                            return event.value<TResultEvent<R, Args...>>().Name();
+                          }});
 }
 
 }  // namespace events

@@ -1,0 +1,115 @@
+// Feeds arbitrary bytes to the description reader as the main window's description file; for
+// each text it accepts, the writer must give the same text back unchanged, and after a small
+// edit derived from the input a text that reads back to an equal tree and that a second
+// write repeats byte for byte.
+#include "SetupCtrls.h"
+#include "Writer.h"
+#include "template.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+QTemporaryDir* gDir = nullptr;
+
+void Write(const QString& name, const QByteArray& bytes) {
+  QFile file(gDir->filePath(name));
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) std::abort();
+}
+
+[[noreturn]] void Fail(const char* what, const QString& a, const QString& b) {
+  std::fprintf(stderr, "%s\n--- expected\n%s\n--- got\n%s\n", what, qPrintable(a), qPrintable(b));
+  std::abort();
+}
+
+// A small edit chosen by the input's last bytes: a control moved or resized, a caption or
+// title changed, a component renamed or deleted.
+void Edit(TMainForm& form, const uint8_t* data, size_t size) {
+  if (size < 3 || form.ComponentCount() == 0) return;
+  const uint8_t what = data[size - 1];
+  TComponent* c = form.Components(data[size - 2] % form.ComponentCount());
+  const int amount = data[size - 3];
+  switch (what % 5) {
+    case 0:
+      if (auto* control = qobject_cast<TControl*>(c))
+        control->SetLeft(control->Left() + amount % 32 - 16);
+      break;
+    case 1:
+      if (auto* control = qobject_cast<TControl*>(c))
+        control->SetWidth(std::max(0, control->Width() + amount % 32 - 16));
+      break;
+    case 2: {
+      const QString text = QStringLiteral("it's #%1 & \"").arg(amount) + QChar(amount % 40);
+      if (c->metaObject()->indexOfProperty("Caption") >= 0) c->setProperty("Caption", text);
+      if (c->metaObject()->indexOfProperty("Title") >= 0) c->setProperty("Title", text);
+      break;
+    }
+    case 3: {
+      const QString name = QStringLiteral("Renamed%1").arg(amount);
+      if (!form.FindComponent(name)) c->SetName(name);
+      break;
+    }
+    case 4:
+      // A control goes with its children, a menu item with its items, as the writer removes
+      // an entry with the entries inside it.
+      if (!qobject_cast<TControl*>(c) && !qobject_cast<TMenuItem*>(c)) break;
+      delete c;
+      break;
+  }
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication qt(*argc, *argv);
+  RegisterStandardGraphics();
+  RegisterSetupControls();
+  gDir = new QTemporaryDir;
+  // A small photograph under the real one's name keeps each run fast.
+  QImage photo(16, 8, QImage::Format_RGB32);
+  photo.fill(Qt::darkGreen);
+  const QString small = gDir->filePath(QStringLiteral("small.jpg"));
+  if (!photo.save(small, "JPG")) std::abort();
+  QFile file(small);
+  if (!file.open(QIODevice::ReadOnly)) std::abort();
+  Write(QStringLiteral("board.jpg"), file.readAll());
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Write(QStringLiteral("MainForm.form"),
+        QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+  const QString path = gDir->filePath(QStringLiteral("MainForm.form"));
+  TDescriptionSource source;
+  std::unique_ptr<TMainForm> form;
+  try {
+    source = ReadDescriptionSource(path);
+    form = std::make_unique<TMainForm>(nullptr, source);
+  } catch (const EReadError&) {
+    return 0;
+  }
+  const TDescriptionDocument document(form.get(), source.text);
+  const QString unchanged = document.Write();
+  if (unchanged != source.text)
+    Fail("an unchanged tree wrote another text", source.text, unchanged);
+
+  Edit(*form, data, size);
+  const QString written = document.Write();
+  if (document.Write() != written) Fail("a second write differs", written, document.Write());
+  const QString before = DescribeComponentTree(form.get());
+  Write(QStringLiteral("MainForm.form"), written.toUtf8());
+  try {
+    TMainForm again(nullptr, path);
+    const QString after = DescribeComponentTree(&again);
+    if (after != before) Fail("the written text reads back to another tree", before, after);
+  } catch (const EReadError& e) {
+    Fail("the written text does not read", written, e.Message());
+  }
+  return 0;
+}
