@@ -175,6 +175,13 @@ TEST_F(DescriptionWriter, EachEditChangesOnlyItsLinesAndReadsBackEqual) {
        {"-      Caption = 'GND'",
         "+      Caption = 'Ground: the pins are pulled down to 0 V through a resistor ' +",
         "+        'network when the jumper is in this position.'"}},
+      {"caption of exactly a piece's width, kept whole",
+       [](TMainForm& f) { f.Label14->SetCaption(QString(64, QLatin1Char('x'))); },
+       {"-      Caption = 'GND'", "+      Caption = '" + QString(64, QLatin1Char('x')) + "'"}},
+      {"caption one past a piece's width, split",
+       [](TMainForm& f) { f.Label14->SetCaption(QString(65, QLatin1Char('x'))); },
+       {"-      Caption = 'GND'", "+      Caption = '" + QString(64, QLatin1Char('x')) + "' +",
+        "+        'x'"}},
       {"memo lines",
        [](TMainForm& f) {
          f.USBPanel->SetLines({QStringLiteral("one"), QStringLiteral("two's")});
