@@ -5,21 +5,14 @@
 #include "Check.h"
 #include "SetupCtrls.h"
 
+#include "FuzzFolder.h"
+
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QImage>
-#include <QTemporaryDir>
 
 #include <cstdlib>
 
 namespace {
-QTemporaryDir* gDir = nullptr;
-
-void Write(const QString& name, const QByteArray& bytes) {
-  QFile file(gDir->filePath(name));
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) std::abort();
-}
+TFuzzFolder* gFolder = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -32,21 +25,19 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   (void)qt;
   (void)application;
   RegisterSetupControls();
-  gDir = new QTemporaryDir;
-  // A small photograph keeps each run fast.
-  QImage photo(16, 8, QImage::Format_RGB32);
-  photo.fill(Qt::darkGreen);
-  if (!photo.save(gDir->filePath(QStringLiteral("board.jpg")), "JPG")) std::abort();
+  gFolder = new TFuzzFolder;
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Write(QStringLiteral("MainForm.form"), QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+  gFolder->Write(QStringLiteral("MainForm.form"),
+                 QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
   QString out;
   QString err;
   QTextStream outStream(&out);
   QTextStream errStream(&err);
-  const int status = RunCheck({gDir->filePath(QStringLiteral("MainForm.form"))}, outStream, errStream);
+  const int status =
+      RunCheck({gFolder->Path(QStringLiteral("MainForm.form"))}, outStream, errStream);
   outStream.flush();
   // The file is always there to read, and a report always ends with its summary.
   if (status == 2 || !out.contains(QLatin1String("1 description checked: "))) std::abort();

@@ -4,21 +4,12 @@
 #include "SetupCtrls.h"
 #include "template.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QImage>
-#include <QTemporaryDir>
+#include "FuzzFolder.h"
 
-#include <cstdlib>
+#include <QApplication>
 
 namespace {
-QTemporaryDir* gDir = nullptr;
-
-void Write(const QString& name, const QByteArray& bytes) {
-  QFile file(gDir->filePath(name));
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) std::abort();
-}
+TFuzzFolder* gFolder = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -26,32 +17,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   static QApplication qt(*argc, *argv);
   RegisterStandardGraphics();
   RegisterSetupControls();
-  gDir = new QTemporaryDir;
-  // A small photograph under the real one's name keeps each run fast.
-  QImage photo(16, 8, QImage::Format_RGB32);
-  photo.fill(Qt::darkGreen);
-  QByteArray jpeg;
-  {
-    QFile real(QStringLiteral(":/assets/board.jpg"));
-    if (!real.open(QIODevice::ReadOnly)) std::abort();
-    jpeg = real.readAll();
-  }
-  if (QDir(gDir->path()).exists()) {
-    const QString small = gDir->filePath(QStringLiteral("small.jpg"));
-    if (photo.save(small, "JPG")) {
-      QFile file(small);
-      if (file.open(QIODevice::ReadOnly)) jpeg = file.readAll();
-    }
-  }
-  Write(QStringLiteral("board.jpg"), jpeg);
+  gFolder = new TFuzzFolder;
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Write(QStringLiteral("MainForm.form"),
-        QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+  gFolder->Write(QStringLiteral("MainForm.form"),
+                 QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
   try {
-    TMainForm form(nullptr, gDir->filePath(QStringLiteral("MainForm.form")));
+    TMainForm form(nullptr, gFolder->Path(QStringLiteral("MainForm.form")));
     form.AfterConstruction();
     for (int i = 0; i < form.ComponentCount(); ++i) {
       TComponent* c = form.Components(i);

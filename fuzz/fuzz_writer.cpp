@@ -6,22 +6,15 @@
 #include "Writer.h"
 #include "template.h"
 
+#include "FuzzFolder.h"
+
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QImage>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-QTemporaryDir* gDir = nullptr;
-
-void Write(const QString& name, const QByteArray& bytes) {
-  QFile file(gDir->filePath(name));
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) std::abort();
-}
+TFuzzFolder* gFolder = nullptr;
 
 [[noreturn]] void Fail(const char* what, const QString& a, const QString& b) {
   std::fprintf(stderr, "%s\n--- expected\n%s\n--- got\n%s\n", what, qPrintable(a), qPrintable(b));
@@ -70,22 +63,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   static QApplication qt(*argc, *argv);
   RegisterStandardGraphics();
   RegisterSetupControls();
-  gDir = new QTemporaryDir;
-  // A small photograph under the real one's name keeps each run fast.
-  QImage photo(16, 8, QImage::Format_RGB32);
-  photo.fill(Qt::darkGreen);
-  const QString small = gDir->filePath(QStringLiteral("small.jpg"));
-  if (!photo.save(small, "JPG")) std::abort();
-  QFile file(small);
-  if (!file.open(QIODevice::ReadOnly)) std::abort();
-  Write(QStringLiteral("board.jpg"), file.readAll());
+  gFolder = new TFuzzFolder;
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Write(QStringLiteral("MainForm.form"),
-        QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-  const QString path = gDir->filePath(QStringLiteral("MainForm.form"));
+  gFolder->Write(QStringLiteral("MainForm.form"),
+                 QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+  const QString path = gFolder->Path(QStringLiteral("MainForm.form"));
   TDescriptionSource source;
   std::unique_ptr<TMainForm> form;
   try {
@@ -103,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString written = document.Write();
   if (document.Write() != written) Fail("a second write differs", written, document.Write());
   const QString before = DescribeComponentTree(form.get());
-  Write(QStringLiteral("MainForm.form"), written.toUtf8());
+  gFolder->Write(QStringLiteral("MainForm.form"), written.toUtf8());
   try {
     TMainForm again(nullptr, path);
     const QString after = DescribeComponentTree(&again);
