@@ -546,8 +546,8 @@ class SpanParser {
 
 // ---- the tree's shape
 
-// The component whose entry encloses component's: a control's parent, a menu item's item or
-// menu, the root for anything else.
+}  // namespace
+
 TComponent* ParentComponentOf(TComponent* component, TComponent* root) {
   if (auto* control = qobject_cast<TControl*>(component)) {
     if (TComponent* parent = control->Parent()) return parent;
@@ -563,8 +563,6 @@ TComponent* ParentComponentOf(TComponent* component, TComponent* root) {
   }
   return root;
 }
-
-}  // namespace
 
 // ---- the document
 

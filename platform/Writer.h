@@ -62,6 +62,10 @@ class TDescriptionDocument {
 // /x/y.form: No space left on device").
 bool SaveDescriptionFile(const QString& path, const QString& text, QString& reason);
 
+// The component whose entry encloses component's in a description of root: a control's parent,
+// a menu item's item or menu, the root for anything else.
+TComponent* ParentComponentOf(TComponent* component, TComponent* root);
+
 // The published state of root's tree as text: each component, depth first as entries nest
 // (siblings in creation order), with its class and every published value the writer writes.
 // Two trees are equal (names, parents, order, values) when their texts are.
