@@ -17,7 +17,8 @@ namespace {
 constexpr int kNameRole = Qt::UserRole;
 }  // namespace
 
-TComponentTree::TComponentTree(TDesignDocument* document, QWidget* parent) : QTreeWidget(parent), FDocument(document) {
+TComponentTree::TComponentTree(TDesignDocument* document, QWidget* parent)
+    : QTreeWidget(parent), FDocument(document) {
   setHeaderHidden(true);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   connect(document, &TDesignDocument::Changed, this, &TComponentTree::Rebuild);
@@ -45,11 +46,13 @@ void TComponentTree::Rebuild() {
       for (const TBoardHighlight* member : item.members) groupOf.insert(member, &item);
     }
     const auto row = [](TComponent* c) {
-      auto* r = new QTreeWidgetItem(QStringList(QStringLiteral("%1: %2").arg(c->Name(), c->ClassName())));
+      auto* r =
+          new QTreeWidgetItem(QStringList(QStringLiteral("%1: %2").arg(c->Name(), c->ClassName())));
       r->setData(0, kNameRole, c->Name());
       return r;
     };
-    std::function<void(TComponent*, QTreeWidgetItem*)> fill = [&](TComponent* c, QTreeWidgetItem* into) {
+    std::function<void(TComponent*, QTreeWidgetItem*)> fill = [&](TComponent* c,
+                                                                  QTreeWidgetItem* into) {
       const auto it = children.constFind(c);
       if (it == children.constEnd()) return;
       QSet<const THighlightItem*> placed;
@@ -90,7 +93,8 @@ void TComponentTree::ShowChosen(const QStringList& names) {
     bool on = !name.isEmpty() && wanted.contains(name);
     if (name.isEmpty() && r->childCount() > 0) {
       on = true;
-      for (int i = 0; i < r->childCount() && on; ++i) on = wanted.contains(r->child(i)->data(0, kNameRole).toString());
+      for (int i = 0; i < r->childCount() && on; ++i)
+        on = wanted.contains(r->child(i)->data(0, kNameRole).toString());
     }
     r->setSelected(on);
   }

@@ -57,11 +57,13 @@ TEST_F(ComponentTree, EntriesNestAsInTheTextWithLinkedGroupsTogetherAndTheChoice
 
   // Chosen from elsewhere: told nothing back; all of a group's members choose its row too.
   std::vector<QStringList> told;
-  QObject::connect(&tree, &TComponentTree::NamesChosen, [&](const QStringList& names) { told.push_back(names); });
+  QObject::connect(&tree, &TComponentTree::NamesChosen,
+                   [&](const QStringList& names) { told.push_back(names); });
   tree.ShowChosen({QStringLiteral("DataHighlight1"), QStringLiteral("USBHighlight")});
   EXPECT_TRUE(told.empty());
   EXPECT_EQ(tree.ChosenNames(), QStringList({"USBHighlight", "DataHighlight1"}));
-  const QList<QTreeWidgetItem*> group = tree.findItems(QStringLiteral("Digital Connector (linked)"), Qt::MatchRecursive);
+  const QList<QTreeWidgetItem*> group =
+      tree.findItems(QStringLiteral("Digital Connector (linked)"), Qt::MatchRecursive);
   ASSERT_EQ(group.size(), 1);
   EXPECT_FALSE(group.front()->isSelected());
 
