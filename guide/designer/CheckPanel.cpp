@@ -1,0 +1,121 @@
+#include "CheckPanel.h"
+
+#include "Document.h"
+#include "Reader.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <utility>
+
+namespace {
+constexpr int kLineRole = Qt::UserRole;
+
+QTreeWidgetItem* Row(const QString& kind, int line, int column, const QString& message) {
+  auto* row = new QTreeWidgetItem(QStringList{
+      kind, line > 0 ? QStringLiteral("%1:%2").arg(line).arg(column) : QString(), message});
+  row->setData(0, kLineRole, line);
+  return row;
+}
+}  // namespace
+
+TCheckPanel::TCheckPanel(TDesignDocument* document, QString tool, QWidget* parent)
+    : QTreeWidget(parent), FDocument(document), FTool(std::move(tool)) {
+  setColumnCount(3);
+  setHeaderLabels({QStringLiteral("Kind"), QStringLiteral("Place"), QStringLiteral("Message")});
+  setRootIsDecorated(false);
+  setWordWrap(true);
+  FDelay.setSingleShot(true);
+  FDelay.setInterval(kDelayMs);
+  connect(&FDelay, &QTimer::timeout, this, &TCheckPanel::CheckNow);
+  connect(document, &TDesignDocument::Changed, &FDelay, qOverload<>(&QTimer::start));
+  connect(&FProcess, &QProcess::finished, this, &TCheckPanel::Finished);
+  connect(&FProcess, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+    if (error == QProcess::FailedToStart) Finished();
+  });
+  connect(this, &QTreeWidget::itemActivated, this, &TCheckPanel::RowActivated);
+}
+
+TCheckPanel::~TCheckPanel() {
+  FProcess.disconnect(this);
+  if (FProcess.state() != QProcess::NotRunning) {
+    FProcess.kill();
+    FProcess.waitForFinished(2000);
+  }
+}
+
+void TCheckPanel::CheckNow() {
+  FDelay.stop();
+  if (FProcess.state() != QProcess::NotRunning) {
+    FAgain = true;
+    return;
+  }
+  FAgain = false;
+  FCheckedText = FDocument->Text();
+  // The photograph and any other data file are read from the description's folder.
+  FProcess.setWorkingDirectory(QFileInfo(FDocument->Path()).absolutePath());
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  FProcess.setProcessEnvironment(env);
+  // What is written before the process has started waits for it; a start that fails is
+  // reported through errorOccurred.
+  FProcess.start(FTool, {QStringLiteral("check"), QStringLiteral("-")});
+  FProcess.write(FCheckedText.toUtf8());
+  FProcess.closeWriteChannel();
+}
+
+void TCheckPanel::Finished() {
+  clear();
+  static const QRegularExpression finding(
+      QStringLiteral("^-:(\\d+):(\\d+): (error|warning): (.*)$"));
+  const QString out = QString::fromUtf8(FProcess.readAllStandardOutput());
+  const QString err = QString::fromUtf8(FProcess.readAllStandardError()).trimmed();
+  for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    const QRegularExpressionMatch m = finding.match(line);
+    if (m.hasMatch())
+      addTopLevelItem(
+          Row(m.captured(3), m.captured(1).toInt(), m.captured(2).toInt(), m.captured(4)));
+  }
+  // A check that ended without its summary did not run through: that is a finding too.
+  const bool ranThrough = FProcess.error() != QProcess::FailedToStart &&
+                          FProcess.exitStatus() == QProcess::NormalExit &&
+                          out.contains(QLatin1String(" checked: "));
+  if (!ranThrough) {
+    const QString why = FProcess.error() == QProcess::FailedToStart ? FProcess.errorString()
+                        : !err.isEmpty()                            ? err
+                                         : QStringLiteral("it ended without a report");
+    addTopLevelItem(Row(QStringLiteral("error"), 0, 0,
+                        QStringLiteral("the check could not run (%1): %2").arg(FTool, why)));
+  }
+  resizeColumnToContents(0);
+  resizeColumnToContents(1);
+  emit Checked();
+  if (FAgain || FCheckedText != FDocument->Text()) CheckNow();
+}
+
+void TCheckPanel::RowActivated(QTreeWidgetItem* row) {
+  const int line = row ? row->data(0, kLineRole).toInt() : 0;
+  if (line <= 0) return;
+  // The entry that holds the line: the last one whose 'object' stands at or before it.
+  TDescriptionSource source;
+  source.text = FCheckedText;
+  source.name = DescriptionSourceName(FDocument->Path());
+  TDescriptionPlaces places;
+  try {
+    places = ReadDescriptionPlaces(source);
+  } catch (const EReadError&) {
+    return;  // a text the reader refuses has no entries to go to
+  }
+  QString best;
+  TDescriptionPlace bestPlace;
+  for (const TDescriptionEntryPlaces& entry : std::as_const(places.entries)) {
+    const TDescriptionPlace p = entry.place;
+    if (p.line > line) continue;
+    if (best.isNull() || p.line > bestPlace.line ||
+        (p.line == bestPlace.line && p.column > bestPlace.column)) {
+      best = entry.name;
+      bestPlace = p;
+    }
+  }
+  if (!best.isNull()) emit ComponentChosen(best);
+}

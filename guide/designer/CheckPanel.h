@@ -1,0 +1,45 @@
+// The designer's check panel: `qx8840-guide check`'s findings on the document as it stands,
+// checked again a moment after each change. The check runs in a process of its own (the tool
+// itself, off screen, the text on its standard input, in the description's folder, where the
+// photograph is), so that the windows it builds and shows never reach the author's screen and
+// a fault in it never takes the designer down. One check runs at a time; changes made meanwhile
+// are checked when it ends.
+//
+// Each finding is a row: error or warning, line and column, the message. Double-clicking a row
+// tells the component whose entry holds that line.
+#pragma once
+
+#include <QProcess>
+#include <QTimer>
+#include <QTreeWidget>
+
+class TDesignDocument;
+
+class TCheckPanel : public QTreeWidget {
+  Q_OBJECT
+ public:
+  // tool: the guide tool's executable.
+  TCheckPanel(TDesignDocument* document, QString tool, QWidget* parent = nullptr);
+  ~TCheckPanel() override;
+
+  // Checks the text now, or as soon as the check under way ends.
+  void CheckNow();
+  // The time from a change to its check.
+  static constexpr int kDelayMs = 500;
+
+ signals:
+  // The rows are a finished check's.
+  void Checked();
+  void ComponentChosen(const QString& name);
+
+ private:
+  void Finished();
+  void RowActivated(QTreeWidgetItem* row);
+
+  TDesignDocument* FDocument;
+  QString FTool;
+  QProcess FProcess;
+  QTimer FDelay;
+  bool FAgain = false;
+  QString FCheckedText;  // the text the check under way (or the last) was given
+};
