@@ -82,7 +82,6 @@ grep -q "Title = '&Pull-Up Configuration'" "$copy/MainForm.form" ||
 sed -i "s/Title = '&Pull-Up Configuration'/Title = '\&Pull-Up Configuration of the copy'/" "$copy/MainForm.form"
 TOUR_TITLE="Pull-Up Configuration of the copy"
 
-xdotool mousemove 1270 1010
 e2e_launch "$EXE" --description "$copy/MainForm.form"
 e2e_wait_window
 e2e_wait_help_window 20

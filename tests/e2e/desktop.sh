@@ -95,7 +95,6 @@ check_back_as_placed() {
   e2e_log "$2, back on hover: $(e2e_describe_window "$1")"
 }
 
-xdotool mousemove 1270 1010
 e2e_launch "$EXE"
 e2e_wait_window
 e2e_log "main window $(main_id), $(xprop -id "$WID" WM_CLIENT_LEADER 2>/dev/null)"

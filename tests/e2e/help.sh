@@ -32,7 +32,6 @@ help_menu() {
 
 visible() { [[ -n $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null) ]]; }
 
-xdotool mousemove 1270 1010
 e2e_launch "$EXE"
 e2e_wait_window
 e2e_log "window $WID"

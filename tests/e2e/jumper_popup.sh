@@ -27,7 +27,6 @@ RADIO_X=56
 declare -A RADIO_TOP=([jsLeft]=72 [jsRight]=88 [jsOpen]=104)
 declare -A RADIO_NAME=([jsLeft]="Pulled Up" [jsRight]="Pulled Down" [jsOpen]="Floating")
 
-xdotool mousemove 1270 1010
 e2e_launch "$EXE"
 e2e_wait_window
 e2e_close_help_window

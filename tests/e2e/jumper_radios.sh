@@ -19,7 +19,6 @@ FLOATING_X=$((56 + 8)) FLOATING_Y=$((104 + 8))
 RIGHT_END_X=$((75 + 40)) LEFT_END_X=$((75 + 3)) END_Y=$((23 + 9))
 MAROON="#800000"
 
-xdotool mousemove 1270 1010
 e2e_launch "$EXE"
 WID=""
 for _ in $(seq 200); do

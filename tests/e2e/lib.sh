@@ -96,6 +96,10 @@ e2e_fail() {
 
 e2e_launch() {
   [[ -x $1 ]] || e2e_fail "program not found or not executable: $1"
+  # The pointer parked in the screen's lower right corner, off every ring: one that rests where
+  # a ring passes while the main window is still being laid out opens that ring's popup.
+  local w h
+  if read -r w h < <(xdotool getdisplaygeometry 2>/dev/null); then xdotool mousemove $((w - 10)) $((h - 14)); fi
   APP_RC=""
   "$1" "${@:2}" >"$E2E_WORK/app.log" 2>&1 &
   APP_PID=$!

@@ -126,7 +126,6 @@ help_window_rounds() {
   e2e_wm_close "$win"
 }
 
-xdotool mousemove 1270 1010
 e2e_launch "$EXE"
 e2e_wait_window
 
