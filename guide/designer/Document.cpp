@@ -42,6 +42,8 @@ TDesignDocument::TDesignDocument(const QString& path, QObject* parent)
 }
 
 TDesignDocument::~TDesignDocument() {
+  // The undo stack reports itself clean as it is cleared on its way out: nobody hears of it.
+  FUndo.disconnect(this);
   // The writer holds the tree: it goes first.
   FWriter.reset();
   FDesigner.reset();
