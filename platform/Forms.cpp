@@ -516,6 +516,7 @@ void TForm::ShowFrame() {
     }
     ApplyLimits();
   } else {
+    FFrame->SetShownBefore();
     RestorePlacement(false);
   }
   // Without a place of its own, the window manager chooses one at the first show. Qt makes the
