@@ -69,7 +69,7 @@ QRect TFormFrame::OuterGeometry() const {
 
 std::optional<QMargins> TFormFrame::ServerExtents() const {
   // Qt's own frame may be the one of a state the window left, until its turn to learn better.
-  if (!FShownBefore || !FramedByWindowManager()) return std::nullopt;
+  if (!FramedByWindowManager()) return std::nullopt;
   return ServerFrameExtents(this);
 }
 
@@ -85,9 +85,9 @@ void TFormFrame::MoveOuter(int left, int top) {
     }
     place += QPoint(assumed->left(), assumed->top()) - (geometry().topLeft() - frameGeometry().topLeft());
   }
-  // A window shown again is put by its inside, in the frame the window manager gives it now: a
-  // move by the frame goes through Qt's idea of the frame, which may still be the one of the
-  // state the window left (a window closed maximised keeps the maximised frame a while).
+  // A shown window is put by its inside, in the frame the window manager gives it now: a move by
+  // the frame goes through Qt's idea of the frame, which may still be the one of a state the
+  // window left (put back normal, a window closed maximised keeps the maximised frame a while).
   if (const std::optional<QMargins> server = ServerExtents()) {
     PlaceInside(left + server->left(), top + server->top());
     return;

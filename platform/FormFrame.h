@@ -55,9 +55,6 @@ class TFormFrame : public QMainWindow {
   void Place(int left, int top, int width, int height, bool move);
   // Puts the window's inside at left, top, whatever frame Qt believes it has.
   void PlaceInside(int left, int top);
-  // From the window's second showing on, its frame is the one the X server has (ServerExtents):
-  // Qt may still hold the frame of the state the window left when it was hidden.
-  void SetShownBefore() { FShownBefore = true; }
   // The outer frame's size limits (0: none); a fixed frame keeps its present size.
   void SetLimits(int minWidth, int minHeight, int maxWidth, int maxHeight, bool fixed);
 
@@ -69,12 +66,10 @@ class TFormFrame : public QMainWindow {
 
  private:
   QSize InnerSize(int width, int height) const;
-  // The window manager's frame as the X server has it now, on a window shown again
-  // (FormActivation.h).
+  // The window manager's frame as the X server has it now, on a shown window (FormActivation.h).
   std::optional<QMargins> ServerExtents() const;
   TForm* FForm;
   QMargins FExtents;
   bool FFixed = false;
   bool FAssumedMaximised = false;
-  bool FShownBefore = false;
 };

@@ -516,7 +516,6 @@ void TForm::ShowFrame() {
     }
     ApplyLimits();
   } else {
-    FFrame->SetShownBefore();
     RestorePlacement(false);
   }
   // Without a place of its own, the window manager chooses one at the first show. Qt makes the
