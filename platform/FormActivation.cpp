@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
-#include <memory>
 #include <cstring>
 
 namespace {
@@ -133,23 +132,4 @@ bool EnlargedByWindowManager(const TForm* form) {
   }
   std::free(reply);
   return found;
-}
-
-std::optional<QMargins> ServerFrameExtents(const QWidget* window) {
-  if (!window || !window->isVisible() || !window->windowHandle()) return std::nullopt;
-  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  if (!x11 || !x11->connection()) return std::nullopt;
-  xcb_connection_t* connection = x11->connection();
-  static const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
-  if (extents == XCB_ATOM_NONE) return std::nullopt;
-  const auto id = static_cast<xcb_window_t>(window->windowHandle()->winId());
-  const xcb_get_property_cookie_t cookie = xcb_get_property(connection, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4);
-  const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-      xcb_get_property_reply(connection, cookie, nullptr), &std::free);
-  if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16) return std::nullopt;
-  const auto* sides = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-  // Left, right, top, bottom, in the display's pixels: the window's own are scaled.
-  const qreal scale = window->windowHandle()->devicePixelRatio();
-  const auto side = [scale](uint32_t pixels) { return qRound(static_cast<qreal>(pixels) / scale); };
-  return QMargins(side(sides[0]), side(sides[2]), side(sides[1]), side(sides[3]));
 }

@@ -4,11 +4,6 @@
 // or goes to a window that is no form (a message box), leaves the active form as it is.
 #pragma once
 
-#include <QMargins>
-
-#include <optional>
-
-class QWidget;
 class TForm;
 
 // Starts following the focus; needs the QGuiApplication. Calling it again does nothing.
@@ -26,8 +21,3 @@ void MarkTransientFor(TForm* form, TForm* owner);
 // X server. Window managers resize the frame first and mark the state after, and Qt reads the
 // state only when its turn in the event queue comes: the server already knows.
 bool EnlargedByWindowManager(const TForm* form);
-// The sides of a shown top-level window's frame as its window manager gives them on the X server
-// now (_NET_FRAME_EXTENTS); nothing off X11 or where the window manager gives none. Qt keeps
-// the frame it learnt last and learns a new one only in its turn, without an event: a window
-// shown again may still carry the frame of the state it left.
-std::optional<QMargins> ServerFrameExtents(const QWidget* window);

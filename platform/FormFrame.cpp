@@ -1,7 +1,6 @@
 #include "FormFrame.h"
 
 #include "AssumedScreen.h"
-#include "FormActivation.h"
 #include "Forms.h"
 #include "Guard.h"
 
@@ -63,14 +62,7 @@ std::optional<QMargins> TFormFrame::AssumedExtents() const {
 
 QRect TFormFrame::OuterGeometry() const {
   if (const std::optional<QMargins> assumed = AssumedExtents()) return geometry().marginsAdded(*assumed);
-  if (const std::optional<QMargins> server = ServerExtents()) return geometry().marginsAdded(*server);
   return frameGeometry();
-}
-
-std::optional<QMargins> TFormFrame::ServerExtents() const {
-  // Qt's own frame may be the one of a state the window left, until its turn to learn better.
-  if (!FramedByWindowManager()) return std::nullopt;
-  return ServerFrameExtents(this);
 }
 
 void TFormFrame::MoveOuter(int left, int top) {
@@ -85,20 +77,12 @@ void TFormFrame::MoveOuter(int left, int top) {
     }
     place += QPoint(assumed->left(), assumed->top()) - (geometry().topLeft() - frameGeometry().topLeft());
   }
-  // A shown window is put by its inside, in the frame the window manager gives it now: a move by
-  // the frame goes through Qt's idea of the frame, which may still be the one of a state the
-  // window left (put back normal, a window closed maximised keeps the maximised frame a while).
-  if (const std::optional<QMargins> server = ServerExtents()) {
-    PlaceInside(left + server->left(), top + server->top());
-    return;
-  }
   // move() places a top-level window by its frame; setGeometry() would place the inside.
   move(place);
 }
 
 QMargins TFormFrame::MeasuredExtents() const {
   if (const std::optional<QMargins> assumed = AssumedExtents()) return *assumed;
-  if (const std::optional<QMargins> server = ServerExtents()) return *server;
   const QRect inner = geometry();
   const QRect outer = frameGeometry();
   return PlausibleExtents({inner.left() - outer.left(), inner.top() - outer.top(),

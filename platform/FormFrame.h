@@ -35,10 +35,9 @@ class TFormFrame : public QMainWindow {
   QRect OuterGeometry() const;
   // Puts the outer frame's top left corner at left, top.
   void MoveOuter(int left, int top);
-  // The frame as the window shows it now: on X11 the window manager's own figures, where it
-  // gives them; else outer rectangle minus the window's own; none (null margins) while a side
-  // is below zero or wider than a window manager draws one, as Qt's figures are then taken in
-  // the middle of a change.
+  // The frame as the window shows it now: outer rectangle minus the window's own; none (null
+  // margins) while a side is below zero or wider than a window manager draws one, as Qt's
+  // figures are then taken in the middle of a change.
   QMargins MeasuredExtents() const;
   // The widest title bar, and the widest other side, of a frame, at any scale.
   static constexpr int kMaxFrameTop = 160;
@@ -66,8 +65,6 @@ class TFormFrame : public QMainWindow {
 
  private:
   QSize InnerSize(int width, int height) const;
-  // The window manager's frame as the X server has it now, on a shown window (FormActivation.h).
-  std::optional<QMargins> ServerExtents() const;
   TForm* FForm;
   QMargins FExtents;
   bool FFixed = false;
