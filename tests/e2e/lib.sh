@@ -385,6 +385,18 @@ e2e_close_help_window() {
   timeout 10 xdotool windowactivate --sync "$HELP_WID" >/dev/null 2>&1 ||
     e2e_fail "could not activate the help window $HELP_WID"
   xdotool key alt+F4
+  # Now and then an Alt+F4 sent right after the start goes unanswered (the window stays active
+  # and shown; not understood yet). This only clears the way for other tests, so a second one
+  # is sent, and said.
+  local deadline=$((SECONDS + 3))
+  while [[ -n $(xdotool search --onlyvisible --name "^$HELP_TITLE\$" 2>/dev/null) ]] && ((SECONDS < deadline)); do
+    sleep 0.05
+  done
+  if [[ -n $(xdotool search --onlyvisible --name "^$HELP_TITLE\$" 2>/dev/null) ]]; then
+    e2e_log "the help window was still shown 3 s after Alt+F4: activated and Alt+F4 again"
+    timeout 10 xdotool windowactivate --sync "$HELP_WID" >/dev/null 2>&1 || true
+    xdotool key alt+F4
+  fi
   e2e_wait_window_gone "$HELP_TITLE" "Alt+F4 on it"
 }
 
