@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "Check.h"
+#include "Design.h"
 #include "FormFrame.h"
 #include "Preview.h"
 
@@ -77,12 +78,14 @@ QString FrameUsage() {
 QString GuideUsage() {
   return QStringLiteral(
       "Usage: qx8840-guide COMMAND [OPTION]... FILE...\n"
-      "Checks a board description for the settings guide, or draws its windows, off screen.\n"
+      "Checks a board description for the settings guide or draws its windows, off screen;\n"
+      "or opens the guide designer.\n"
       "\n"
       "Commands:\n"
       "  check FILE...        report every problem of each description at its line and column\n"
       "  preview FILE -o DIR  draw the main window and each popup as the program places them,\n"
       "                       as PNG files with a contact sheet (index.html)\n"
+      "  design [FILE]        open the guide designer (on the display) on FILE\n"
       "\n"
       "  -h, --help           show this help, or with a command that command's help, and end\n"
       "  --version            show the version and end\n"
@@ -93,32 +96,38 @@ QString GuideUsage() {
       "2 wrong arguments, or a description that could not be read.\n");
 }
 
-int RunGuide(const QStringList& args, QTextStream& out, QTextStream& err) {
+TGuideArguments SplitGuideArguments(const QStringList& args) {
   // The command word is the first argument that is neither an option nor an option's value;
   // everything else goes to the command in its order.
-  QString command;
-  QStringList rest;
-  bool help = false;
-  bool version = false;
+  TGuideArguments a;
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& arg = args[i];
     if (arg == QLatin1String("--")) {
-      rest << args.mid(i);
+      a.rest << args.mid(i);
       break;
     }
-    if (command.isEmpty() && !arg.startsWith(QLatin1Char('-'))) {
-      command = arg;
+    if (a.command.isEmpty() && !arg.startsWith(QLatin1Char('-'))) {
+      a.command = arg;
       continue;
     }
-    if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) help = true;
-    if (arg == QLatin1String("--version")) version = true;
-    rest << arg;
+    if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) a.help = true;
+    if (arg == QLatin1String("--version")) a.version = true;
+    a.rest << arg;
     if ((arg == QLatin1String("-o") || arg == QLatin1String("--output") || arg == QLatin1String("--screen") ||
          arg == QLatin1String("--frame")) &&
         i + 1 < args.size()) {
-      rest << args[++i];
+      a.rest << args[++i];
     }
   }
+  return a;
+}
+
+int RunGuide(const QStringList& args, QTextStream& out, QTextStream& err) {
+  const TGuideArguments a = SplitGuideArguments(args);
+  const QString& command = a.command;
+  const QStringList& rest = a.rest;
+  const bool help = a.help;
+  const bool version = a.version;
   if (version) {
     out << "qx8840-guide " << SETUP_VERSION << "\nCopyright (C) " << SETUP_COPYRIGHT << "\n";
     return 0;
@@ -129,10 +138,11 @@ int RunGuide(const QStringList& args, QTextStream& out, QTextStream& err) {
   }
   if (command == QLatin1String("check")) return RunCheck(rest, out, err);
   if (command == QLatin1String("preview")) return RunPreview(rest, out, err);
+  if (command == QLatin1String("design")) return RunDesign(rest, out, err);
   if (command.isEmpty()) {
-    err << "qx8840-guide: no command given (check or preview)\n";
+    err << "qx8840-guide: no command given (check, preview or design)\n";
   } else {
-    err << "qx8840-guide: unknown command '" << command << "' (the commands are check and preview)\n";
+    err << "qx8840-guide: unknown command '" << command << "' (the commands are check, preview and design)\n";
   }
   err << "Try 'qx8840-guide --help' for more information.\n";
   return 2;

@@ -11,6 +11,15 @@
 // where each command's own help is.
 QString GuideUsage();
 
+// The arguments as the tool reads them: the command word, and the rest in their order.
+struct TGuideArguments {
+  QString command;
+  QStringList rest;
+  bool help = false;
+  bool version = false;
+};
+TGuideArguments SplitGuideArguments(const QStringList& args);
+
 // args are the arguments after the program's name. Answers --help (of the command, when one
 // is named) and --version, or runs the command. Returns the exit status: the command's, 0
 // for help and version, 2 for a missing or unknown command.

@@ -1,4 +1,5 @@
-// qx8840-guide: checks a board description and previews its windows, without a display.
+// qx8840-guide: checks a board description and previews its windows, without a display; its
+// design command opens the designer on the display.
 #include "Commands.h"
 
 #include <QApplication>
@@ -26,8 +27,12 @@ bool Delivered(QFile& file, std::FILE* stream, QString& reason) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Everything is drawn off screen: the tool opens no window, with or without a display.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Everything but the designer is drawn off screen: check and preview open no window, with or
+  // without a display.
+  QStringList words;
+  for (int i = 1; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
+  const bool design = SplitGuideArguments(words).command == QLatin1String("design");
+  if (!design) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QuietMessages);
   QApplication qt(argc, argv);
   QApplication::setApplicationName(QStringLiteral("qx8840-guide"));

@@ -484,3 +484,50 @@ e2e_describe_window() {
     "$(xdotool getwindowname "$1" 2>/dev/null)" "$(e2e_wm_state "$1")" "$(e2e_transient_for "$1")" \
     "$(xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed 's/.*= *//; s/_NET_WM_STATE_//g')" "$(e2e_outer "$1")"
 }
+
+# --- the guide designer (qx8840-guide design) -----------------------------------------------
+#   e2e_wait_title WIN REGEX SECONDS WHAT  # up to SECONDS for WIN's title to match REGEX
+#   e2e_designer_canvas                    # CANVAS_X, CANVAS_Y: the board canvas's top left on the
+#                                          # screen, from the last screenshot of $WID
+#   e2e_drag X1 Y1 X2 Y2                   # the real pointer drags with button 1, in steps
+e2e_wait_title() {
+  local deadline=$((SECONDS + $3)) title=""
+  while :; do
+    title=$(xdotool getwindowname "$1" 2>/dev/null || true)
+    [[ $title =~ $2 ]] && return 0
+    ((SECONDS < deadline)) || e2e_fail "after $4 the window's title is \"$title\", not matching /$2/ within $3 s"
+    sleep 0.05
+  done
+}
+
+# The canvas shows the main window's white inside at 100 %, centred in a darker scroll area. From
+# the window's middle (the photograph) leftwards to the inside's white margin and on to its left
+# edge, then up the white margin to the top edge. Returns 1 when no such edge is seen.
+# shellcheck disable=SC2034 # CANVAS_X, CANVAS_Y are the caller's
+e2e_designer_canvas() {
+  local wx wy ww wh x y row
+  read -r wx wy ww wh < <(e2e_geometry "$WID")
+  row=$((wy + wh / 2))
+  x=$((wx + ww / 2))
+  while ((x > wx)) && [[ $(e2e_pixel "$x" "$row") != "255 255 255" ]]; do ((x--)); done
+  while ((x > wx)) && [[ $(e2e_pixel "$((x - 1))" "$row") == "255 255 255" ]]; do ((x--)); done
+  ((x > wx)) || return 1
+  CANVAS_X=$x
+  y=$row
+  while ((y > wy)) && [[ $(e2e_pixel "$((CANVAS_X + 130))" "$((y - 1))") == "255 255 255" ]]; do ((y--)); done
+  ((y > wy)) || return 1
+  CANVAS_Y=$y
+}
+
+e2e_drag() {
+  local i
+  xdotool mousemove "$1" "$2"
+  sleep 0.2
+  xdotool mousedown 1
+  for i in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove $(($1 + ($3 - $1) * i / 10)) $(($2 + ($4 - $2) * i / 10))
+    sleep 0.03
+  done
+  sleep 0.1
+  xdotool mouseup 1
+}
