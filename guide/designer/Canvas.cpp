@@ -1,6 +1,7 @@
 #include "Canvas.h"
 
 #include "Document.h"
+#include "Edits.h"
 #include "Forms.h"
 #include "Guard.h"
 #include "Selection.h"
@@ -65,6 +66,13 @@ void TBoardCanvas::SetZoom(int percent) {
   setFixedSize(FPicture.size() * FZoom / 100);
   update();
   emit ZoomChanged(FZoom);
+}
+
+void TBoardCanvas::SetAddingRing(bool on) {
+  if (on == FAddingRing) return;
+  FAddingRing = on;
+  setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
+  emit AddingRingChanged(on);
 }
 
 void TBoardCanvas::ZoomIn() {
@@ -148,7 +156,7 @@ void TBoardCanvas::paintEvent(QPaintEvent* event) {
       painter.drawRect(h.adjusted(0, 0, -1, -1));
     }
   }
-  if (FDrag == TDrag::Band && !FBand.isNull()) {
+  if ((FDrag == TDrag::Band || FDrag == TDrag::Draw) && !FBand.isNull()) {
     painter.setPen(QPen(palette().highlight().color(), 1, Qt::DashLine));
     QColor fill = palette().highlight().color();
     fill.setAlpha(40);
@@ -165,6 +173,10 @@ void TBoardCanvas::mousePressEvent(QMouseEvent* event) {
   FBand = QRect();
   FPressedName.clear();
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
+  if (FAddingRing) {
+    FDrag = TDrag::Draw;
+    return;
+  }
   // A handle of the one chosen component resizes it.
   if (const TControl* one = Find(FSelection->Single()); one && !ctrl) {
     const std::vector<QRect> handles = Handles(CanvasRect(FormRect(one)));
@@ -204,7 +216,7 @@ void TBoardCanvas::mouseMoveEvent(QMouseEvent* event) {
   if (FDrag == TDrag::None || !(event->buttons() & Qt::LeftButton)) return;
   if (!FDragged && (at - FPressAt).manhattanLength() < kDragStart) return;
   FDragged = true;
-  if (FDrag == TDrag::Band) {
+  if (FDrag == TDrag::Band || FDrag == TDrag::Draw) {
     FBand = QRect(FPressAt, at);
     update();
     return;
@@ -269,9 +281,28 @@ void TBoardCanvas::mouseReleaseEvent(QMouseEvent* event) {
     }
     FSelection->Set(names);
   }
+  if (drag == TDrag::Draw && FDragged) Guarded([&] { AddRing(FPressAt, event->position().toPoint()); });
   FBand = QRect();
   if (std::exchange(FChanging, false)) Guarded([&] { FDocument->EndChange(); });
   update();
+}
+
+void TBoardCanvas::AddRing(const QPoint& from, const QPoint& to) {
+  TBoardImage* board = BoardOf(Form());
+  if (!board) return;
+  // From the pixel pressed up to the pixel released, that one not included; in the board's
+  // pixels, and on it.
+  const QPoint a = FormPoint(from);
+  const QPoint b = FormPoint(to);
+  const QRect onBoard = QRect(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(b.x() - a.x()), std::abs(b.y() - a.y()))
+                            .translated(-FormRect(board).topLeft())
+                            .intersected(QRect(0, 0, board->Width(), board->Height()));
+  if (onBoard.width() < 2 || onBoard.height() < 2) return;
+  const QString name = UniqueName(Form(), QStringLiteral("Highlight"));
+  FDocument->Change(tr("Add Ring"), [&](TMainForm& form) { AddHighlight(form, BoardOf(&form), onBoard, name); });
+  SetAddingRing(false);
+  FSelection->Set({name});
+  emit RingAdded(name);
 }
 
 void TBoardCanvas::MoveChosen(int dx, int dy, const QString& what) {
@@ -292,6 +323,12 @@ void TBoardCanvas::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Right: dx = step; break;
     case Qt::Key_Up: dy = -step; break;
     case Qt::Key_Down: dy = step; break;
+    case Qt::Key_Escape:
+      if (FAddingRing) {
+        SetAddingRing(false);
+        return;
+      }
+      [[fallthrough]];
     default: QWidget::keyPressEvent(event); return;
   }
   if (FSelection->IsEmpty() || FDrag != TDrag::None) return;
@@ -299,9 +336,7 @@ void TBoardCanvas::keyPressEvent(QKeyEvent* event) {
 }
 
 void TBoardCanvas::ReportPointer(const QPoint& canvasPoint) {
-  TMainForm* form = Form();
-  const TControl* board = nullptr;
-  for (int i = 0; form && i < form->ComponentCount() && !board; ++i) board = qobject_cast<TBoardImage*>(form->Components(i));
+  const TControl* board = BoardOf(Form());
   const QPoint p = FormPoint(canvasPoint) - (board ? FormRect(board).topLeft() : QPoint());
   if (board && QRect(0, 0, board->Width(), board->Height()).contains(p)) {
     emit PointerAt(p);

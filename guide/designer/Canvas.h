@@ -2,7 +2,8 @@
 // rings made from the photograph at every change), zoomed from 25 % to 800 % with crisp pixels,
 // the chosen components outlined with eight handles. The author chooses with a click, Ctrl+click
 // or a rubber band, moves the choice by dragging it or with the arrow keys (Shift: 10 px), and
-// resizes one component by a handle (Shift keeps its aspect). Each drag, each key press is one
+// resizes one component by a handle (Shift keeps its aspect). With the add-ring tool on, a
+// rectangle drawn on the photograph becomes a new ring there. Each drag, each key press is one
 // change of the document. The pointer's place is told in the photograph's pixels.
 //
 // The main window itself is never shown: the canvas draws a picture of its inside, so that no
@@ -34,6 +35,11 @@ class TBoardCanvas : public QWidget {
   void ZoomOut();
   static const std::vector<int> kZooms;
 
+  // The add-ring tool: the next rectangle drawn on the photograph makes a ring; Escape or a
+  // ring made turns it off.
+  bool AddingRing() const { return FAddingRing; }
+  void SetAddingRing(bool on);
+
   // Where a point of the canvas is in the main window's inside, in its pixels.
   QPoint FormPoint(const QPoint& canvasPoint) const;
   // The control's place in the main window's inside.
@@ -48,6 +54,9 @@ class TBoardCanvas : public QWidget {
   // The pointer is over this pixel of the photograph; nullopt when it is off the photograph.
   void PointerAt(std::optional<QPoint> photographPixel);
   void ZoomChanged(int percent);
+  void AddingRingChanged(bool on);
+  // A ring was drawn: it is chosen, its title still to be given.
+  void RingAdded(const QString& name);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -58,7 +67,7 @@ class TBoardCanvas : public QWidget {
   void leaveEvent(QEvent* event) override;
 
  private:
-  enum class TDrag { None, Move, Resize, Band };
+  enum class TDrag { None, Move, Resize, Band, Draw };
   struct TStart {
     QString name;
     QRect bounds;  // Left, Top, Width, Height as the control has them
@@ -74,11 +83,13 @@ class TBoardCanvas : public QWidget {
   void MoveChosen(int dx, int dy, const QString& what);
   void DragTo(const QPoint& canvasPoint, bool keepAspect);
   void ReportPointer(const QPoint& canvasPoint);
+  void AddRing(const QPoint& from, const QPoint& to);
 
   TDesignDocument* FDocument;
   TSelection* FSelection;
   QImage FPicture;
   int FZoom = 100;
+  bool FAddingRing = false;
 
   TDrag FDrag = TDrag::None;
   QPoint FPressAt;  // canvas pixels

@@ -4,6 +4,8 @@
 #include "CheckPanel.h"
 #include "ComponentTree.h"
 #include "Document.h"
+#include "Edits.h"
+#include "Guard.h"
 #include "Reader.h"
 #include "Selection.h"
 #include "template.h"
@@ -18,6 +20,7 @@
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QUndoStack>
 
 #include <utility>
@@ -68,6 +71,21 @@ void TDesignerWindow::BuildMenus() {
     if (FDocument) FDocument->UndoStack()->redo();
   });
   FRedo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+  FEdit->addSeparator();
+  FAddRing = FEdit->addAction(tr("Add &Ring"));
+  FAddRing->setCheckable(true);
+  FAddRing->setShortcut(QKeySequence(Qt::Key_Insert));
+  FAddRing->setToolTip(tr("Add a ring: draw a rectangle on the photograph (Insert)"));
+  connect(FAddRing, &QAction::toggled, this, [this](bool on) {
+    if (FCanvas) FCanvas->SetAddingRing(on);
+  });
+  FDelete = FEdit->addAction(tr("&Delete"), this, &TDesignerWindow::DeleteChosen);
+  FDelete->setShortcut(QKeySequence::Delete);
+  FDuplicate = FEdit->addAction(tr("D&uplicate"), this, &TDesignerWindow::DuplicateChosen);
+  FDuplicate->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
+  QToolBar* tools = addToolBar(tr("Tools"));
+  tools->setObjectName(QStringLiteral("tools"));
+  tools->addAction(FAddRing);
 
   FView = menuBar()->addMenu(tr("&View"));
   QAction* in = FView->addAction(tr("Zoom &In"), this, [this] {
@@ -117,6 +135,10 @@ void TDesignerWindow::ShowDocument() {
   FSaveAs->setEnabled(have);
   FUndo->setEnabled(false);
   FRedo->setEnabled(false);
+  FAddRing->setEnabled(have);
+  FAddRing->setChecked(false);
+  FDelete->setEnabled(have);
+  FDuplicate->setEnabled(have);
   if (!have) {
     auto* empty = new QLabel(tr("Open a board description (File, Open)."), this);
     empty->setAlignment(Qt::AlignCenter);
@@ -154,11 +176,29 @@ void TDesignerWindow::ShowDocument() {
   connect(FCanvas, &TBoardCanvas::PointerAt, this, [this](std::optional<QPoint> p) {
     FPointer->setText(p ? tr("%1, %2 px").arg(p->x()).arg(p->y()) : QString());
   });
+  connect(FCanvas, &TBoardCanvas::AddingRingChanged, FAddRing, &QAction::setChecked);
   const auto zoom = [this](int percent) { FZoom->setText(tr("%1 %").arg(percent)); };
   connect(FCanvas, &TBoardCanvas::ZoomChanged, this, zoom);
   zoom(FCanvas->Zoom());
   FCanvas->setFocus();
   UpdateTitle();
+}
+
+void TDesignerWindow::DeleteChosen() {
+  if (!FDocument || FSelection->IsEmpty()) return;
+  const QStringList names = FSelection->Names();
+  Guarded([&] { FDocument->Change(tr("Delete"), [&](TMainForm& form) { DeleteHighlights(form, names); }); });
+  FSelection->KeepExisting(FDocument->Form());
+}
+
+void TDesignerWindow::DuplicateChosen() {
+  if (!FDocument || FSelection->IsEmpty()) return;
+  const QStringList names = FSelection->Names();
+  QStringList made;
+  Guarded([&] {
+    FDocument->Change(tr("Duplicate"), [&](TMainForm& form) { made = DuplicateHighlights(form, names); });
+  });
+  if (!made.isEmpty()) FSelection->Set(made);
 }
 
 void TDesignerWindow::UpdateTitle() {

@@ -49,6 +49,9 @@ class TDesignerWindow : public QMainWindow {
   void UpdateTitle();
   // Asks whether unsaved changes go (Save / Discard / Cancel); true when the way is clear.
   bool MaySetAside();
+  // Edit > Delete and Duplicate: of the chosen rings.
+  void DeleteChosen();
+  void DuplicateChosen();
   bool SaveFile();
   bool SaveFileAs();
   void OpenFile();
@@ -67,6 +70,9 @@ class TDesignerWindow : public QMainWindow {
   QAction* FSaveAs;
   QAction* FUndo = nullptr;
   QAction* FRedo = nullptr;
+  QAction* FAddRing = nullptr;
+  QAction* FDelete = nullptr;
+  QAction* FDuplicate = nullptr;
   QMenu* FEdit;
   QMenu* FView;
 };
