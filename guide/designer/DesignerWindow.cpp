@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUndoStack>
 
@@ -157,7 +158,9 @@ void TDesignerWindow::ShowDocument() {
   dock(tr("Components"), QStringLiteral("components"), Qt::LeftDockWidgetArea, FTree);
   FCheck = new TCheckPanel(document, FTool);
   dock(tr("Check"), QStringLiteral("check"), Qt::BottomDockWidgetArea, FCheck);
-  FCheck->CheckNow();
+  // The first check starts a moment after the board is on the screen, as after a change: its
+  // process would only delay the first paint.
+  QTimer::singleShot(TCheckPanel::kDelayMs, FCheck, &TCheckPanel::CheckNow);
 
   connect(FTree, &TComponentTree::NamesChosen, FSelection, &TSelection::Set);
   connect(FCheck, &TCheckPanel::ComponentChosen, this, [this](const QString& name) { FSelection->Set({name}); });
