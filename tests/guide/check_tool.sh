@@ -83,7 +83,7 @@ expect "help to a full disk" 1 '^qx8840-guide: write error: No space left on dev
 expect "unreadable file" 2 "^$work/none.form: error: cannot be read: no such file$" -- "$tool" check "$work/none.form"
 expect "no file" 2 '^qx8840-guide check: no description given$' -- "$tool" check
 expect "unknown option" 2 "^qx8840-guide check: unknown option '--fix'$" -- "$tool" check --fix "$work/MainForm.form"
-expect "unknown command" 2 "^qx8840-guide: unknown command 'verify' \\(the commands are check and preview\\)$" -- "$tool" verify
+expect "unknown command" 2 "^qx8840-guide: unknown command 'verify' \\(the commands are check, preview and design\\)$" -- "$tool" verify
 expect "a screen too small" 2 "^qx8840-guide preview: --screen 10x10 is smaller than 640x480" -- \
   "$tool" preview "$work/MainForm.form" -o "$work/preview" --screen 10x10
 
