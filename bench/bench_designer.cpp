@@ -16,6 +16,8 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 
+#include "EventLoop.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,24 +26,6 @@
 
 namespace {
 const QString kDescription = QStringLiteral(SETUP_ASSETS_DIR "/MainForm.form");
-
-template <typename Done>
-void RunUntil(Done done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-class PaintCounter : public QObject {
- public:
-  int paints = 0;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return QObject::eventFilter(watched, event);
-  }
-};
 
 void Seconds(benchmark::State& state, std::chrono::steady_clock::time_point start) {
   state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());

@@ -18,6 +18,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include "EventLoop.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -90,15 +92,6 @@ void PaintBarePhotographBaseline(benchmark::State& state) {
   }
 }
 BENCHMARK(PaintBarePhotographBaseline)->Unit(benchmark::kMillisecond);
-// Runs the loop until done() says so (at most two seconds: a broken start-up shows as a
-// time, not a hang).
-template <typename Done>
-void RunUntil(Done done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
 void StartupToFirstCompletePaint(benchmark::State& state) {
   for (auto _ : state) {
     auto form = std::make_unique<TMainForm>(nullptr);
@@ -111,17 +104,6 @@ void StartupToFirstCompletePaint(benchmark::State& state) {
   }
 }
 BENCHMARK(StartupToFirstCompletePaint)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-class PaintCounter : public QObject {
- public:
-  int paints = 0;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return QObject::eventFilter(watched, event);
-  }
-};
 
 void EmptyMainWindowBaseline(benchmark::State& state) {
   for (auto _ : state) {

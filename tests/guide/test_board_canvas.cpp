@@ -1,6 +1,7 @@
 // The designer's board on the real description: what a press finds, a drag at each zoom as one
 // change of exactly the dragged places, handles that resize (Shift keeping the aspect), the
 // arrow keys, Ctrl+click and the rubber band, and crisp pixels when zoomed in.
+#include "CanvasInput.h"
 #include "Canvas.h"
 #include "Document.h"
 #include "Selection.h"
@@ -21,25 +22,6 @@ static void PrintTo(const QRect& r, std::ostream* os) {
 
 namespace {
 using BoardCanvas = AppTest;
-
-void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-  QMouseEvent e(type, at, w->mapToGlobal(at), button, held, mods);
-  QApplication::sendEvent(w, &e);
-}
-
-// Press at from, move there in steps, release: canvas pixels.
-void Drag(QWidget* w, QPoint from, QPoint to, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-  Mouse(w, QEvent::MouseButtonPress, from, mods);
-  for (int i = 1; i <= 5; ++i) Mouse(w, QEvent::MouseMove, from + (to - from) * i / 5, mods);
-  Mouse(w, QEvent::MouseButtonRelease, to, mods);
-}
-
-void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-  QKeyEvent e(QEvent::KeyPress, key, mods);
-  QApplication::sendEvent(w, &e);
-}
 
 QRect Bounds(TMainForm* f, const char* name) {
   auto* c = qobject_cast<TControl*>(f->FindComponent(QLatin1String(name)));

@@ -1,6 +1,7 @@
 // The designer's edits that make and remove rings, on the real description: a ring drawn with
 // the add-ring tool, deleted rings taking every reference to them along, duplicates beside their
 // originals in their linked group; each one change, undone whole.
+#include "CanvasInput.h"
 #include "Canvas.h"
 #include "Document.h"
 #include "Edits.h"
@@ -20,12 +21,6 @@ static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 using DesignEdits = AppTest;
-
-void Mouse(QWidget* w, QEvent::Type type, QPoint at) {
-  QMouseEvent e(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(w, &e);
-}
 
 QRect Bounds(TMainForm* f, const QString& name) {
   auto* c = qobject_cast<TControl*>(f->FindComponent(name));
@@ -66,8 +61,7 @@ TEST_F(DesignEdits, TheAddRingToolMakesARingOfTheRectangleDrawnOnThePhotograph) 
   Mouse(&canvas, QEvent::MouseButtonRelease, to + QPoint(0, 100));
   EXPECT_EQ(doc.UndoStack()->count(), 1);
   canvas.SetAddingRing(true);
-  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-  QApplication::sendEvent(&canvas, &escape);
+  Key(&canvas, Qt::Key_Escape);
   EXPECT_FALSE(canvas.AddingRing());
   // The next name is the next free one.
   EXPECT_EQ(UniqueName(doc.Form(), QStringLiteral("Highlight")), QStringLiteral("Highlight2"));
