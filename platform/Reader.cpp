@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaProperty>
+#include <QSet>
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,11 +43,13 @@ class EPlacedReadError : public EReadError {
 
 class Fault {
  public:
-  Fault(QString source) : FSource(std::move(source)) {}
+  // Without a place, the messages are the reader's alone: a value set on its own has no line.
+  Fault(QString source, bool placed = true) : FSource(std::move(source)), FPlaced(placed) {}
   [[noreturn]] void At(Position pos, const QString& message) const {
     // A message quoting a hostile text stays short enough for a message box.
     constexpr qsizetype kLongest = 400;
     const QString text = message.size() > kLongest ? message.left(kLongest) + QStringLiteral("...") : message;
+    if (!FPlaced) throw EPlacedReadError(text);
     throw EPlacedReadError(QStringLiteral("%1, line %2, column %3: %4")
                          .arg(FSource)
                          .arg(pos.line)
@@ -55,6 +59,7 @@ class Fault {
 
  private:
   QString FSource;
+  bool FPlaced;
 };
 
 [[noreturn]] void StringTooLong(const Fault& fault, Position pos) {
@@ -254,6 +259,13 @@ class Parser {
     auto root = ParseObject(1);
     if (FTok.kind != Tok::End) FFault.At(Pos(), QStringLiteral("text after the end of the description"));
     return root;
+  }
+
+  // A value alone, the whole text.
+  Value ParseLoneValue() {
+    Value v = ParseValue();
+    if (FTok.kind != Tok::End) FFault.At(Pos(), QStringLiteral("text after the value"));
+    return v;
   }
 
  private:
@@ -460,7 +472,7 @@ QString ValueName(const Value& v) {
     case ValueKind::Integer: return QString::number(v.integer);
     case ValueKind::Float: return QString::number(v.real);
     case ValueKind::String: return QStringLiteral("a string");
-    case ValueKind::Ident: return v.text;
+    case ValueKind::Ident: return v.text.isEmpty() ? QStringLiteral("(empty)") : v.text;
     case ValueKind::Set: return QStringLiteral("[%1]").arg(v.items.join(QStringLiteral(", ")));
     case ValueKind::List: return QStringLiteral("a string list");
     case ValueKind::Record: return QStringLiteral("a data record");
@@ -500,6 +512,30 @@ QObject* ReadObjectProperty(const QObject* object, const QMetaProperty& p) {
   return p.read(object).value<QObject*>();
 }
 
+// Which of a control's own place and size properties name is, if any (a font's Height is none).
+enum class Extent { None, Place, Side };
+Extent ControlExtentOf(const QObject* object, QLatin1String name) {
+  if (!object->inherits("TControl")) return Extent::None;
+  if (name == QLatin1String("Left") || name == QLatin1String("Top")) return Extent::Place;
+  if (name == QLatin1String("Width") || name == QLatin1String("Height") || name == QLatin1String("ClientWidth") ||
+      name == QLatin1String("ClientHeight")) {
+    return Extent::Side;
+  }
+  return Extent::None;
+}
+
+// The root's slots that handlers are bound to, and whether one fits an event's binding.
+bool IsHandlerSlot(const QMetaMethod& m) {
+  return m.methodType() == QMetaMethod::Slot && m.access() == QMetaMethod::Public;
+}
+bool TakesHandlerArguments(const QMetaMethod& m, const events::Binding& binding) {
+  return m.parameterTypes() == binding.parameterTypes;
+}
+// A handler's result is written into storage of the event's type: it must match exactly.
+bool ReturnsHandlerResult(const QMetaMethod& m, const events::Binding& binding) {
+  return binding.returnType.isEmpty() || binding.returnType == m.typeName();
+}
+
 class Loader {
  public:
   Loader(TComponent* root, const Fault& fault, QString baseDir)
@@ -517,6 +553,12 @@ class Loader {
     for (const auto& child : entry.children) LoadChild(*child, FRoot);
     for (const Fixup& f : FFixups) Resolve(f);
     for (TComponent* c : FLoaded) c->Loaded();
+  }
+
+  // One property set outside a load: a reference is resolved at once.
+  void ApplyAlone(TComponent* component, const Property& p) {
+    Guard(p.pos, [&] { Apply(component, p); });
+    for (const Fixup& f : FFixups) Resolve(f);
   }
 
  private:
@@ -612,9 +654,11 @@ class Loader {
     const Value& v = p.value;
     const QMetaType type = prop.metaType();
 
+    // An empty name, which no text holds, is a value set on its own that clears.
+    const bool cleared = v.kind == ValueKind::Ident && v.text.isEmpty();
     if (const events::Binding* binding = events::FindBinding(type)) {
       if (v.kind != ValueKind::Ident) Invalid(p, QStringLiteral("a handler name"));
-      return Store(object, prop, BindHandler(*binding, v, p), p);
+      return Store(object, prop, cleared ? QVariant(type) : BindHandler(*binding, v, p), p);
     }
     if (v.kind == ValueKind::Record) {
       QObject* target = ReadObjectProperty(object, prop);
@@ -633,6 +677,10 @@ class Loader {
     }
     if (IsComponentPointer(prop)) {
       if (v.kind != ValueKind::Ident) Invalid(p, QStringLiteral("a component name"));
+      if (cleared) {
+        QObject* none = nullptr;
+        return Store(object, prop, QVariant(type, &none), p);
+      }
       FFixups.push_back(Fixup{object, prop, v.text, v.pos});
       return;
     }
@@ -697,17 +745,8 @@ class Loader {
     Invalid(p, QStringLiteral("a sub-property (%1 cannot be set as a whole)").arg(QLatin1String(prop.name())));
   }
 
-  // Which of a control's own place and size properties p sets, if any (a font's Height is none).
-  enum class Extent { None, Place, Side };
   static Extent ExtentOf(const QObject* object, const QMetaProperty& prop, const Property& p) {
-    if (p.path.size() != 1 || !object->inherits("TControl")) return Extent::None;
-    const QLatin1String name(prop.name());
-    if (name == QLatin1String("Left") || name == QLatin1String("Top")) return Extent::Place;
-    if (name == QLatin1String("Width") || name == QLatin1String("Height") || name == QLatin1String("ClientWidth") ||
-        name == QLatin1String("ClientHeight")) {
-      return Extent::Side;
-    }
-    return Extent::None;
+    return p.path.size() == 1 ? ControlExtentOf(object, QLatin1String(prop.name())) : Extent::None;
   }
   static QString PlaceExpected() {
     return QStringLiteral("a place from %1 to %2 pixels").arg(-MaxControlPlace).arg(MaxControlPlace);
@@ -731,15 +770,14 @@ class Loader {
     const QMetaObject* meta = FRoot->metaObject();
     for (int i = meta->methodCount() - 1; i >= 0; --i) {
       const QMetaMethod m = meta->method(i);
-      if (m.methodType() != QMetaMethod::Slot || m.access() != QMetaMethod::Public) continue;
+      if (!IsHandlerSlot(m)) continue;
       if (QString::fromLatin1(m.name()).compare(v.text, Qt::CaseInsensitive) != 0) continue;
-      if (m.parameterTypes() != binding.parameterTypes) {
+      if (!TakesHandlerArguments(m, binding)) {
         FFault.At(v.pos, QStringLiteral("handler %1 of %2 does not fit %3: it must take (%4)")
                              .arg(v.text, FRoot->ClassName(), p.path.join(QLatin1Char('.')),
                                   QString::fromLatin1(binding.parameterTypes.join(", "))));
       }
-      // A handler's result is written into storage of the event's type: it must match exactly.
-      if (!binding.returnType.isEmpty() && binding.returnType != m.typeName()) {
+      if (!ReturnsHandlerResult(m, binding)) {
         FFault.At(v.pos, QStringLiteral("handler %1 of %2 does not fit %3: it must return %4")
                              .arg(v.text, FRoot->ClassName(), p.path.join(QLatin1Char('.')),
                                   QString::fromLatin1(binding.returnType)));
@@ -1004,3 +1042,70 @@ TDescriptionPlaces ReadDescriptionPlaces(const TDescriptionSource& source) {
 }
 
 TDescriptionPlaces ReadDescriptionPlaces(const QString& path) { return ReadDescriptionPlaces(ReadDescriptionSource(path)); }
+
+// ---- one value at a time
+
+void ReadPropertyValue(TComponent* root, TComponent* component, const QString& path, const QString& value) {
+  const Fault fault(QString(), false);
+  Property p;
+  p.path = path.split(QLatin1Char('.'));
+  if (value.trimmed().isEmpty()) {
+    p.value.kind = ValueKind::Ident;  // empty: a reference or handler cleared
+  } else {
+    Parser parser(value, fault);
+    p.value = parser.ParseLoneValue();
+  }
+  // Its file would be looked up beside no description.
+  if (p.value.kind == ValueKind::Record) {
+    fault.At(p.value.pos, QStringLiteral("a data record is kept as the description writes it: it cannot be set on its own"));
+  }
+  Loader(root, fault, QString()).ApplyAlone(component, p);
+}
+
+bool FindPublishedProperty(QObject* component, const QString& path, QObject*& object, QMetaProperty& property) {
+  const QStringList parts = path.split(QLatin1Char('.'));
+  QObject* at = component;
+  for (int i = 0; i + 1 < parts.size(); ++i) {
+    QMetaProperty sub;
+    if (!FindProperty(at, parts[i], sub) || IsComponentPointer(sub) || !(at = ReadObjectProperty(at, sub))) return false;
+  }
+  if (!FindProperty(at, parts.last(), property)) return false;
+  object = at;
+  return true;
+}
+
+std::pair<int, int> DescriptionIntegerBounds(const QObject* component, const QString& path) {
+  Extent extent = Extent::None;
+  QMetaProperty prop;
+  if (path.contains(QLatin1Char('.'))) {
+    extent = Extent::None;
+  } else if (FindProperty(component, path, prop)) {
+    extent = ControlExtentOf(component, QLatin1String(prop.name()));
+  } else if (!component->inherits("TControl") && (path == QLatin1String("Left") || path == QLatin1String("Top"))) {
+    extent = Extent::Place;  // a non-visual component's place in the form designer
+  }
+  switch (extent) {
+    case Extent::Place: return {-MaxControlPlace, MaxControlPlace};
+    case Extent::Side: return {std::numeric_limits<int>::min(), MaxControlSide};
+    case Extent::None: break;
+  }
+  return {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+}
+
+QStringList FittingHandlers(const QObject* root, QMetaType eventType) {
+  const events::Binding* binding = events::FindBinding(eventType);
+  if (!binding) return {};
+  // A name binds to the slot declared last with it, case aside: only that one counts.
+  QStringList names;
+  QSet<QString> seen;
+  const QMetaObject* meta = root->metaObject();
+  for (int i = meta->methodCount() - 1; i >= 0; --i) {
+    const QMetaMethod m = meta->method(i);
+    if (!IsHandlerSlot(m)) continue;
+    const QString name = QString::fromLatin1(m.name());
+    if (seen.contains(name.toLower())) continue;
+    seen.insert(name.toLower());
+    if (TakesHandlerArguments(m, *binding) && ReturnsHandlerResult(m, *binding)) names.prepend(name);
+  }
+  return names;
+}

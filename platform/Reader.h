@@ -28,6 +28,10 @@
 #include "Component.h"
 
 #include <QHash>
+#include <QMetaProperty>
+#include <QStringList>
+
+#include <utility>
 
 // Entries nested in each other, the root included.
 constexpr int MaxDescriptionDepth = 256;
@@ -110,3 +114,25 @@ struct TDescriptionPlaces {
 // reader does for a text it refuses before loading.
 TDescriptionPlaces ReadDescriptionPlaces(const QString& path);
 TDescriptionPlaces ReadDescriptionPlaces(const TDescriptionSource& source);
+
+// ---- one value at a time, for a designer
+
+// Sets the published property at path ("Caption", "Font.Height") of component, one of root's
+// components or root itself, to value as a description writes it ("'it''s'", "clRed", "[akLeft]",
+// "('one' 'two')", a component's or a handler's name), by the reader's rules: its conversions,
+// bounds and messages, a reference found among root's components, a handler bound to root's
+// published slots. An empty value clears a reference or a handler; a data record is refused.
+// The component is not loading: its setters act as on an author's edit. Throws EReadError with
+// the reader's message, which names no place.
+void ReadPropertyValue(TComponent* root, TComponent* component, const QString& path,
+                       const QString& value);
+// The published property at path of component as the reader finds it (case aside, through
+// sub-objects such as Font), and the object that holds it. False when there is none.
+bool FindPublishedProperty(QObject* component, const QString& path, QObject*& object,
+                           QMetaProperty& property);
+// The least and greatest integer the reader takes for the property at path of component: a
+// place within MaxControlPlace, a side up to MaxControlSide, any int otherwise.
+std::pair<int, int> DescriptionIntegerBounds(const QObject* component, const QString& path);
+// The names of root's published slots that the reader binds to an event of eventType, in
+// declaration order; empty when eventType is no event.
+QStringList FittingHandlers(const QObject* root, QMetaType eventType);

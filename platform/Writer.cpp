@@ -45,46 +45,20 @@ struct Val {
 struct NamedVal {
   QString path;  // as declared, dotted for sub-properties ("Font.Height")
   Val value;
+  // False for a value another one gives (a font's Size, its Height): never written.
+  bool stored = true;
 };
 using Values = std::vector<NamedVal>;
 
 // Identifiers the reader takes for integers, by the kind of property that uses them.
 QString IntIdent(const QString& property, int value) {
-  static const char* const colours[] = {"clBlack",       "clMaroon",        "clGreen",
-                                        "clOlive",       "clNavy",          "clPurple",
-                                        "clTeal",        "clGray",          "clSilver",
-                                        "clRed",         "clLime",          "clYellow",
-                                        "clBlue",        "clFuchsia",       "clAqua",
-                                        "clWhite",       "clNone",          "clBtnFace",
-                                        "clWindow",      "clWindowText",    "clBtnText",
-                                        "clBtnShadow",   "clHighlight",     "clHighlightText",
-                                        "clGrayText",    "clInfoBk",        "clInfoText",
-                                        "clMenu",        "clMenuText",      "clScrollBar",
-                                        "clBackground",  "clActiveCaption", "clInactiveCaption",
-                                        "clWindowFrame", "clCaptionText",   "clBtnHighlight"};
-  static const char* const charsets[] = {"DEFAULT_CHARSET", "ANSI_CHARSET", "SYMBOL_CHARSET",
-                                         "OEM_CHARSET"};
-  static const char* const cursors[] = {"crDefault", "crArrow", "crHandPoint"};
-  auto find = [&](const auto& names) -> QString {
-    for (const char* name : names) {
-      int v = 0;
-      if (IdentToInt(QLatin1String(name), v) && v == value) return QLatin1String(name);
-    }
-    return {};
-  };
+  for (const QString& name : IntegerIdentifiers(property)) {
+    int v = 0;
+    if (IdentToInt(name, v) && v == value) return name;
+  }
   if (property.endsWith(QLatin1String("Color"))) {
-    const QString name = find(colours);
-    if (!name.isEmpty()) return name;
     return QLatin1Char('$') +
            QStringLiteral("%1").arg(static_cast<quint32>(value), 8, 16, QLatin1Char('0')).toUpper();
-  }
-  if (property == QLatin1String("Charset")) {
-    const QString name = find(charsets);
-    if (!name.isEmpty()) return name;
-  }
-  if (property == QLatin1String("Cursor")) {
-    const QString name = find(cursors);
-    if (!name.isEmpty()) return name;
   }
   return QString::number(value);
 }
@@ -124,6 +98,11 @@ void Collect(const QObject* object, const QString& prefix, const LiveSet& live, 
     const QString name = QString::fromLatin1(p.name());
     if (!p.isDesignable() || !p.isReadable() || name == QLatin1String("objectName") ||
         (depth == 0 && name == QLatin1String("Name"))) {
+      continue;
+    }
+    // A class that declares the name again unpublished hides it: the reader refuses it there.
+    if (const int last = meta->indexOfProperty(p.name());
+        last != i && !meta->property(last).isDesignable()) {
       continue;
     }
     const QVariant v = p.read(object);
@@ -187,9 +166,10 @@ void Collect(const QObject* object, const QString& prefix, const LiveSet& live, 
     const QString path = prefix + name;
     if (auto it = index.constFind(name); it != index.constEnd()) {
       out[*it].value = *value;
+      out[*it].stored = p.isStored();
     } else {
       index.insert(name, out.size());
-      out.push_back({path, *value});
+      out.push_back({path, *value, p.isStored()});
     }
   }
 }
@@ -668,6 +648,7 @@ class Splicer {
     const Values* defaults = FDefaults.For(c);
     QStringList added;
     for (const NamedVal& v : now) {
+      if (!v.stored) continue;
       const QString lower = v.path.toLower();
       std::vector<const SpanProp*> stored;
       for (const SpanProp& p : entry.props) {
@@ -741,6 +722,7 @@ class Splicer {
     const QString inner = indent + QStringLiteral("  ");
     const Values* defaults = FDefaults.For(c);
     for (const NamedVal& v : ValuesOf(c, FLive)) {
+      if (!v.stored) continue;
       const Val* byDefault = defaults ? FindVal(*defaults, v.path.toLower()) : nullptr;
       if (v.value.IsNone() || (byDefault && *byDefault == v.value) || Inherited(c, v.path))
         continue;
@@ -954,5 +936,61 @@ QString DescribeComponentTree(TComponent* root) {
     }
   };
   describe(root, 0);
+  return out;
+}
+
+// ---- values one by one
+
+QStringList IntegerIdentifiers(const QString& property) {
+  static const char* const colours[] = {"clBlack",       "clMaroon",        "clGreen",
+                                        "clOlive",       "clNavy",          "clPurple",
+                                        "clTeal",        "clGray",          "clSilver",
+                                        "clRed",         "clLime",          "clYellow",
+                                        "clBlue",        "clFuchsia",       "clAqua",
+                                        "clWhite",       "clNone",          "clBtnFace",
+                                        "clWindow",      "clWindowText",    "clBtnText",
+                                        "clBtnShadow",   "clHighlight",     "clHighlightText",
+                                        "clGrayText",    "clInfoBk",        "clInfoText",
+                                        "clMenu",        "clMenuText",      "clScrollBar",
+                                        "clBackground",  "clActiveCaption", "clInactiveCaption",
+                                        "clWindowFrame", "clCaptionText",   "clBtnHighlight"};
+  static const char* const charsets[] = {"DEFAULT_CHARSET", "ANSI_CHARSET", "SYMBOL_CHARSET",
+                                         "OEM_CHARSET"};
+  static const char* const cursors[] = {"crDefault", "crArrow", "crHandPoint"};
+  const auto names = [](const auto& list) {
+    QStringList out;
+    for (const char* name : list) out << QLatin1String(name);
+    return out;
+  };
+  if (property.endsWith(QLatin1String("Color"))) return names(colours);
+  if (property == QLatin1String("Charset")) return names(charsets);
+  if (property == QLatin1String("Cursor")) return names(cursors);
+  return {};
+}
+
+QString DescriptionString(const QString& text) {
+  return Quote(text);
+}
+
+std::vector<TPublishedValue> PublishedValues(TComponent* component, TComponent* root) {
+  std::vector<TPublishedValue> out;
+  for (const NamedVal& v : ValuesOf(component, LiveComponents(root))) {
+    QString text;
+    switch (v.value.kind) {
+      case Val::Plain:
+        text = v.value.plain;
+        break;
+      case Val::Str:
+        text = Quote(v.value.str);
+        break;
+      case Val::List: {
+        QStringList items;
+        for (const QString& item : v.value.list) items << Quote(item);
+        text = QLatin1Char('(') + items.join(QLatin1Char(' ')) + QLatin1Char(')');
+        break;
+      }
+    }
+    out.push_back({v.path, text});
+  }
   return out;
 }

@@ -28,8 +28,10 @@
 #include "Component.h"
 
 #include <QPointer>
+#include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class TDescriptionDocument {
  public:
@@ -70,3 +72,24 @@ TComponent* ParentComponentOf(TComponent* component, TComponent* root);
 // (siblings in creation order), with its class and every published value the writer writes.
 // Two trees are equal (names, parents, order, values) when their texts are.
 QString DescribeComponentTree(TComponent* root);
+
+// The identifiers the writer writes for the integer property named name (the last part of its
+// path), those the reader takes for it: colour names for Color and any ...Color, the charsets,
+// the cursors; empty for a plain integer. A colour without a name is written as $BBGGRR hex.
+QStringList IntegerIdentifiers(const QString& name);
+
+// A string as the writer writes it, on one line: quoted, '' for a quote, #n for a character
+// that would not read back as written (a line break).
+QString DescriptionString(const QString& text);
+
+// One published value as the writer writes it, on one line: "Font.Height" and "-11",
+// "Caption" and "'it''s'", "Lines" and "('one' 'two')"; an empty text for a cleared reference
+// or handler.
+struct TPublishedValue {
+  QString path;
+  QString text;
+};
+// Every published value the writer writes for component, one of root's or root itself, in
+// declaration order, whether or not it differs from the class's default; a non-visual
+// component's place as Left and Top. Data records are not among them.
+std::vector<TPublishedValue> PublishedValues(TComponent* component, TComponent* root);
