@@ -6,6 +6,9 @@
 #include "Document.h"
 #include "Edits.h"
 #include "Guard.h"
+#include "GuideRun.h"
+#include "NewDescription.h"
+#include "PropertyEditor.h"
 #include "Reader.h"
 #include "Selection.h"
 #include "template.h"
@@ -45,6 +48,7 @@ TDesignerWindow::~TDesignerWindow() {
   // The rooms hold the document: they go first.
   delete FCanvas;
   delete FTree;
+  delete FEditor;
   delete FCheck;
   FDocument.reset();
 }
@@ -53,6 +57,8 @@ QString TDesignerWindow::AppName() { return QStringLiteral("QX-8840 Guide Design
 
 void TDesignerWindow::BuildMenus() {
   QMenu* file = menuBar()->addMenu(tr("&File"));
+  QAction* make = file->addAction(tr("&New from Photograph..."), this, &TDesignerWindow::NewFile);
+  make->setShortcut(QKeySequence::New);
   QAction* open = file->addAction(tr("&Open..."), this, &TDesignerWindow::OpenFile);
   open->setShortcut(QKeySequence::Open);
   FSave = file->addAction(tr("&Save"), this, &TDesignerWindow::SaveFile);
@@ -84,9 +90,15 @@ void TDesignerWindow::BuildMenus() {
   FDelete->setShortcut(QKeySequence::Delete);
   FDuplicate = FEdit->addAction(tr("D&uplicate"), this, &TDesignerWindow::DuplicateChosen);
   FDuplicate->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
+  QMenu* run = menuBar()->addMenu(tr("&Run"));
+  FRun = run->addAction(tr("&Run the Guide"), this, &TDesignerWindow::RunGuide);
+  FRun->setShortcut(QKeySequence(Qt::Key_F5));
+  FRun->setToolTip(tr("Run the guide on the description as it stands (F5)"));
+
   QToolBar* tools = addToolBar(tr("Tools"));
   tools->setObjectName(QStringLiteral("tools"));
   tools->addAction(FAddRing);
+  tools->addAction(FRun);
 
   FView = menuBar()->addMenu(tr("&View"));
   QAction* in = FView->addAction(tr("Zoom &In"), this, [this] {
@@ -101,6 +113,25 @@ void TDesignerWindow::BuildMenus() {
     if (FCanvas) FCanvas->SetZoom(100);
   });
   actual->setShortcut(QKeySequence(QStringLiteral("Ctrl+0")));
+  // Each room within a key's reach, for whoever works from the keyboard.
+  FView->addSeparator();
+  const auto focus = [this](const QString& title, const QKeySequence& key, const QString& dockName) {
+    QAction* go = FView->addAction(title, this, [this, dockName] {
+      auto* d = findChild<QDockWidget*>(dockName);
+      if (d && d->widget()) {
+        d->show();
+        d->raise();
+        d->widget()->setFocus(Qt::ShortcutFocusReason);
+      }
+    });
+    go->setShortcut(key);
+  };
+  FView->addAction(tr("&Board"), this, [this] {
+    if (FCanvas) FCanvas->setFocus(Qt::ShortcutFocusReason);
+  })->setShortcut(QKeySequence(QStringLiteral("Alt+1")));
+  focus(tr("&Components"), QKeySequence(QStringLiteral("Alt+2")), QStringLiteral("components"));
+  focus(tr("&Properties"), QKeySequence(QStringLiteral("Alt+3")), QStringLiteral("properties"));
+  focus(tr("C&heck"), QKeySequence(QStringLiteral("Alt+4")), QStringLiteral("check"));
 }
 
 bool TDesignerWindow::Open(const QString& path, QString& reason) {
@@ -113,6 +144,7 @@ bool TDesignerWindow::Open(const QString& path, QString& reason) {
   }
   delete std::exchange(FCanvas, nullptr);
   delete std::exchange(FTree, nullptr);
+  delete std::exchange(FEditor, nullptr);
   delete std::exchange(FCheck, nullptr);
   FSelection->Set({});
   FDocument = std::move(document);
@@ -140,6 +172,7 @@ void TDesignerWindow::ShowDocument() {
   FAddRing->setChecked(false);
   FDelete->setEnabled(have);
   FDuplicate->setEnabled(have);
+  FRun->setEnabled(have);
   if (!have) {
     auto* empty = new QLabel(tr("Open a board description (File, Open)."), this);
     empty->setAlignment(Qt::AlignCenter);
@@ -156,6 +189,9 @@ void TDesignerWindow::ShowDocument() {
   FScroll->setWidget(FCanvas);
   FTree = new TComponentTree(document);
   dock(tr("Components"), QStringLiteral("components"), Qt::LeftDockWidgetArea, FTree);
+  FEditor = new TPropertyEditor(document);
+  FEditor->setFocusProxy(FEditor->Tree());
+  dock(tr("Properties"), QStringLiteral("properties"), Qt::RightDockWidgetArea, FEditor);
   FCheck = new TCheckPanel(document, FTool);
   dock(tr("Check"), QStringLiteral("check"), Qt::BottomDockWidgetArea, FCheck);
   // The first check starts a moment after the board is on the screen, as after a change: its
@@ -165,6 +201,9 @@ void TDesignerWindow::ShowDocument() {
   connect(FTree, &TComponentTree::NamesChosen, FSelection, &TSelection::Set);
   connect(FCheck, &TCheckPanel::ComponentChosen, this, [this](const QString& name) { FSelection->Set({name}); });
   connect(FSelection, &TSelection::Changed, FTree, &TComponentTree::ShowChosen);
+  connect(FSelection, &TSelection::Changed, FEditor, [this] { FEditor->ShowComponent(FSelection->Single()); });
+  // A ring just drawn is given its title first.
+  connect(FCanvas, &TBoardCanvas::RingAdded, FEditor, [this] { FEditor->EditProperty(QStringLiteral("Title")); });
   connect(document, &TDesignDocument::Reloaded, FSelection, [this] { FSelection->KeepExisting(FDocument->Form()); });
   connect(document, &TDesignDocument::ModifiedChanged, this, &TDesignerWindow::UpdateTitle);
   QUndoStack* undo = document->UndoStack();
@@ -257,6 +296,39 @@ void TDesignerWindow::OpenFile() {
   if (path.isEmpty()) return;
   QString reason;
   if (!Open(path, reason)) QMessageBox::critical(this, AppName(), tr("%1 cannot be opened:\n%2").arg(path, reason));
+}
+
+void TDesignerWindow::NewFile() {
+  if (!MaySetAside()) return;
+  const QString photo = QFileDialog::getOpenFileName(this, tr("New from Photograph"), FDocument ? QFileInfo(FDocument->Path()).path() : QString(),
+                                                     tr("JPEG photographs (*.jpg *.jpeg *.JPG *.JPEG);;All files (*)"));
+  if (photo.isEmpty()) return;
+  QString reason;
+  const QString path = SaveNewDescription(photo, reason);
+  if (path.isEmpty() || !Open(path, reason)) {
+    QMessageBox::critical(this, AppName(), tr("No description could be made from %1:\n%2").arg(photo, reason));
+    return;
+  }
+  statusBar()->showMessage(tr("%1 made beside the photograph").arg(QFileInfo(path).fileName()), 5000);
+}
+
+void TDesignerWindow::RunGuide() {
+  if (!FDocument) return;
+  if (!FRunner) FRunner = new TGuideRun(TGuideRun::FindSettings(), this);
+  QString reason;
+  switch (FRunner->Start(*FDocument, reason)) {
+    case TGuideRun::TStart::Started:
+      statusBar()->showMessage(tr("The guide runs on %1%2").arg(QFileInfo(FDocument->Path()).fileName(),
+                                                                FDocument->Modified() ? tr(" with the unsaved changes") : QString()),
+                               5000);
+      break;
+    case TGuideRun::TStart::AlreadyRunning:
+      statusBar()->showMessage(tr("The guide is still running: close it to run it again"), 5000);
+      break;
+    case TGuideRun::TStart::Failed:
+      QMessageBox::critical(this, AppName(), tr("The guide could not be started: %1").arg(reason));
+      break;
+  }
 }
 
 void TDesignerWindow::closeEvent(QCloseEvent* event) {

@@ -17,6 +17,7 @@ class TBoardCanvas;
 class TCheckPanel;
 class TComponentTree;
 class TDesignDocument;
+class TGuideRun;
 class TPropertyEditor;
 class TSelection;
 
@@ -55,6 +56,10 @@ class TDesignerWindow : public QMainWindow {
   bool SaveFile();
   bool SaveFileAs();
   void OpenFile();
+  // File > New from Photograph: a description made beside a JPEG, opened.
+  void NewFile();
+  // Run (F5): the guide itself on the document as it stands.
+  void RunGuide();
 
   QString FTool;
   std::unique_ptr<TDesignDocument> FDocument;
@@ -73,6 +78,8 @@ class TDesignerWindow : public QMainWindow {
   QAction* FAddRing = nullptr;
   QAction* FDelete = nullptr;
   QAction* FDuplicate = nullptr;
+  QAction* FRun = nullptr;
+  TGuideRun* FRunner = nullptr;
   QMenu* FEdit;
   QMenu* FView;
 };
