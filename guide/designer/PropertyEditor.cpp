@@ -85,6 +85,29 @@ const QString kNone = QStringLiteral("(none)");
 
 // ---- editors
 
+// A choice made in the list (a click, or Enter there) is the change at once. On the closed box the
+// arrow keys and typed letters only move through the choices, as in any dialog: the change is
+// made with Enter, or when the box loses the keyboard; a choice passed on the way changes nothing.
+class TChoiceBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  // Whether the last choice came from the list.
+  bool FromList() const { return FFromList; }
+  void showPopup() override {
+    FFromList = false;
+    QComboBox::showPopup();
+  }
+  void hidePopup() override {
+    // Hidden before the choice is told: a choice told now is the list's.
+    FFromList = true;
+    QComboBox::hidePopup();
+    QMetaObject::invokeMethod(this, [this] { FFromList = false; }, Qt::QueuedConnection);
+  }
+
+ private:
+  bool FFromList = false;
+};
+
 class TPropertyEditor::TDelegate : public QStyledItemDelegate {
  public:
   explicit TDelegate(TPropertyEditor* owner) : QStyledItemDelegate(owner), FOwner(owner) {}
@@ -113,13 +136,14 @@ class TPropertyEditor::TDelegate : public QStyledItemDelegate {
       }
       case TKind::Named:
       case TKind::Colour: {
-        auto* combo = new QComboBox(parent);
+        auto* combo = new TChoiceBox(parent);
         combo->setEditable(true);
         combo->addItems(row->choices);
         if (row->kind == TKind::Colour) combo->addItem(QStringLiteral("Other colour..."));
         combo->setCurrentText(row->text);
         const int other = row->kind == TKind::Colour ? combo->count() - 1 : -1;
         connect(combo, &QComboBox::activated, this, [this, combo, other, path](int chosen) {
+          if (!combo->FromList()) return;
           if (chosen == other) {
             // The dialog is the editor's place: the combo goes, the dialog opens once it has.
             Close(combo);
@@ -137,11 +161,13 @@ class TPropertyEditor::TDelegate : public QStyledItemDelegate {
       case TKind::Enum:
       case TKind::Reference:
       case TKind::Handler: {
-        auto* combo = new QComboBox(parent);
+        auto* combo = new TChoiceBox(parent);
         for (const QString& choice : row->choices)
           combo->addItem(choice.isEmpty() ? kNone : choice, choice);
         combo->setCurrentIndex(std::max(0, static_cast<int>(row->choices.indexOf(row->text))));
-        connect(combo, &QComboBox::activated, this, [this, combo] { Finish(combo); });
+        connect(combo, &QComboBox::activated, this, [this, combo] {
+          if (combo->FromList()) Finish(combo);
+        });
         editor = combo;
         break;
       }

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # The guide designer on the real description under a real window manager: drag the USB ring 20 px
 # right and 10 px down with the real pointer, undo, redo and save (the file differs from the
-# original in exactly that ring's Left and Top lines, the title's "*" following each step), then
-# move it with an arrow key and close: the designer asks first, Cancel keeps it open, Save saves
-# and ends it. Leaves screenshots of the designer at 100 % and zoomed in.
+# original in exactly that ring's Left and Top lines, the title's "*" following each step); draw
+# a ring over the USB ring's corner and type its title: saved, the check finds it overlapping;
+# give the USB ring a panel another item holds (its error box, nothing changed), then free its
+# panel and give it to a connector ring (the synchronisation question for each linked ring, Yes:
+# all three take it); then move a ring with an arrow key and close: the designer asks first,
+# Cancel keeps it open, Save saves and ends it. Leaves screenshots of the designer at 100 % and
+# zoomed in.
 #
 #   designer.sh WM GUIDE_TOOL ASSETS_DIR ARTIFACT_DIR
 set -euo pipefail
@@ -56,6 +60,60 @@ EXPECTED=$'39,40c39,40\n<       Left = 0\n<       Top = 200\n---\n>       Left =
 $DIFF
 expected exactly the USB ring's Left and Top lines (0,200 -> 20,210)"
 
+# A ring drawn over the USB ring's lower right corner (board 100,250 to 160,300), its title typed.
+xdotool key Insert
+sleep 0.2
+e2e_drag $((CANVAS_X + 142 + 100)) $((CANVAS_Y + 2 + 250)) $((CANVAS_X + 142 + 160)) $((CANVAS_Y + 2 + 300))
+sleep 0.5
+xdotool type --delay 20 'Test Ring'
+xdotool key Return
+e2e_wait_title "$WID" "$CHANGED" 5 "drawing a ring"
+xdotool key ctrl+s
+e2e_wait_title "$WID" "$TITLE" 5 "Ctrl+S after drawing a ring"
+grep -q "^    object Highlight1: TBoardHighlight$" "$FORM" || e2e_check_failed "the drawn ring Highlight1 is not in the saved file"
+grep -q "^      Title = 'Test Ring'$" "$FORM" || e2e_check_failed "the drawn ring's typed title is not in the saved file"
+CHECK=$("$TOOL" check "$FORM" 2>&1 || true)
+grep -q "the ring of Highlight1 ('Test Ring') overlaps the ring of USBHighlight" <<<"$CHECK" ||
+  e2e_check_failed "qx8840-guide check did not find the drawn ring over the USB ring:
+$CHECK"
+
+# The property editor from the keyboard: Alt+3, the row found by typing its name, Enter opens
+# its editor, a letter picks the choice, Enter makes the change.
+set_panel() { # $1: ring's middle on the board "X Y"; $2: the letters that choose the panel
+  local x y
+  read -r x y <<<"$1"
+  xdotool mousemove $((CANVAS_X + 142 + x)) $((CANVAS_Y + 2 + y)) click 1
+  sleep 0.3
+  xdotool key alt+3
+  sleep 0.3
+  xdotool type --delay 20 RadioPanel
+  xdotool key Return
+  sleep 0.5
+  xdotool type --delay 20 "$2"
+  xdotool key Return
+}
+set_panel "74 250" D
+BOX=$(e2e_find_window 5 --onlyvisible --name '^Error')
+[[ -n $BOX ]] || e2e_check_failed "giving the USB ring DataPanel (held by the connector's rings) showed no error box"
+[[ -n $BOX ]] && xdotool key Return
+sleep 0.3
+e2e_wait_title "$WID" "$TITLE" 2 "the refused panel (nothing to save)"
+set_panel "74 250" '('
+e2e_wait_title "$WID" "$CHANGED" 5 "clearing the USB ring's panel"
+set_panel "250 28" U
+for n in 1 2; do
+  ASK=$(e2e_find_window 5 --onlyvisible --name '^Confirm')
+  [[ -n $ASK ]] || e2e_fail "question $n of synchronising the connector's linked rings did not come"
+  xdotool key Return
+  sleep 0.3
+done
+xdotool key ctrl+s
+e2e_wait_title "$WID" "$TITLE" 5 "Ctrl+S after the panels"
+(($(grep -c "^      RadioPanel = USBPanel$" "$FORM") == 3)) ||
+  e2e_check_failed "the three connector rings do not all show USBPanel after Yes to both questions:
+$(grep -n "RadioPanel" "$FORM")"
+xdotool key alt+1
+
 # Zoomed in twice (150 %, 200 %): a screenshot for the record.
 xdotool key ctrl+plus ctrl+plus
 sleep 0.5
@@ -63,7 +121,9 @@ e2e_screenshot "$WID"
 cp "$E2E_WORK/screen.png" "$E2E_ARTIFACTS/designer-200.png"
 xdotool key ctrl+0
 
-# One more step, then closing asks first.
+# One more step (the USB ring chosen, one pixel right), then closing asks first.
+xdotool mousemove $((CANVAS_X + 142 + 74)) $((CANVAS_Y + 2 + 250)) click 1
+sleep 0.3
 xdotool key Right
 e2e_wait_title "$WID" "$CHANGED" 5 "the Right key"
 xdotool key ctrl+q

@@ -478,11 +478,14 @@ TEST_F(PropertyEditor, EachKindOfValueGetsItsEditorWhichMakesTheChange) {
     ProcessEvents();
     return tree->indexWidget(tree->indexFromItem(item, 1));
   };
+  // Chosen in the open list, as a click or Enter there chooses.
   const auto choose = [](QComboBox* combo, const QString& text) {
     const int index = combo->findText(text);
     ASSERT_GE(index, 0) << text.toStdString();
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
+    combo->showPopup();
+    combo->view()->setCurrentIndex(combo->model()->index(index, 0));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(combo->view(), &enter);
   };
   const auto items = [](QComboBox* combo) {
     QStringList texts;
@@ -607,4 +610,41 @@ TEST_F(PropertyEditor, EachKindOfValueGetsItsEditorWhichMakesTheChange) {
     EXPECT_EQ(doc.UndoStack()->undoText(), QStringLiteral("Set %1").arg(QLatin1String(c.property)));
   }
   for (const RecordedBox& box : boxes->Boxes()) ADD_FAILURE() << box.text.toStdString();
+}
+
+// From the keyboard: Enter on the row opens its editor, the arrow keys go through the choices
+// without changing anything (a choice passed on the way would be a change, and a box, each),
+// and Enter makes the one change.
+TEST_F(PropertyEditor, TheKeyboardGoesThroughTheChoicesAndEnterMakesTheChange) {
+  AssetCopy assets;
+  TDesignDocument doc(assets.DescriptionPath());
+  TPropertyEditor editor(&doc);
+  editor.resize(420, 900);
+  editor.show();
+  MessageBoxRecorder boxes;
+  editor.ShowComponent(QStringLiteral("USBHighlight"));
+  QTreeWidget* tree = editor.Tree();
+  QTreeWidgetItem* item = ItemOf(editor, QStringLiteral("RadioPanel"));
+  ASSERT_TRUE(item);
+  tree->setFocus();
+  tree->setCurrentItem(item, 0);
+  QTest::keyClick(tree, Qt::Key_Return);
+  ProcessEvents();
+  auto* combo = qobject_cast<QComboBox*>(tree->indexWidget(tree->indexFromItem(item, 1)));
+  ASSERT_TRUE(combo);
+  EXPECT_EQ(combo->currentText(), QStringLiteral("USBPanel"));
+  QTest::keyClick(combo, Qt::Key_Up);  // PullPanel: another item's
+  QTest::keyClick(combo, Qt::Key_Up);  // LEDPanel: another item's
+  ProcessEvents();
+  EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_EQ(doc.UndoStack()->count(), 0);
+  QTest::keyClick(combo, Qt::Key_Up);  // DataPanel
+  QTest::keyClick(combo, Qt::Key_Up);  // (none)
+  ASSERT_EQ(combo->currentText(), QStringLiteral("(none)"));
+  QTest::keyClick(combo, Qt::Key_Return);
+  ProcessEvents();
+  EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_EQ(doc.UndoStack()->count(), 1);
+  EXPECT_EQ(editor.ValueText(QStringLiteral("RadioPanel")), QString());
+  EXPECT_FALSE(doc.Text().contains(QLatin1String("RadioPanel = USBPanel")));
 }
