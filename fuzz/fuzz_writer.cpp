@@ -2,6 +2,7 @@
 // each text it accepts, the writer must give the same text back unchanged, and after a small
 // edit derived from the input a text that reads back to an equal tree and that a second
 // write repeats byte for byte.
+#include "Reader.h"
 #include "SetupCtrls.h"
 #include "Writer.h"
 #include "template.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,7 +24,8 @@ TFuzzFolder* gFolder = nullptr;
 }
 
 // A small edit chosen by the input's last bytes: a control moved or resized, a caption or
-// title changed, a component renamed or deleted.
+// title changed, a component renamed or deleted. Places and sizes stay within what the reader
+// takes: the setters take more, and the designer refuses such a change before it is written.
 void Edit(TMainForm& form, const uint8_t* data, size_t size) {
   if (size < 3 || form.ComponentCount() == 0) return;
   const uint8_t what = data[size - 1];
@@ -31,11 +34,15 @@ void Edit(TMainForm& form, const uint8_t* data, size_t size) {
   switch (what % 5) {
     case 0:
       if (auto* control = qobject_cast<TControl*>(c))
-        control->SetLeft(control->Left() + amount % 32 - 16);
+        control->SetLeft(std::clamp(control->Left() + amount % 32 - 16, -MaxControlPlace,
+                                    MaxControlPlace));
       break;
     case 1:
-      if (auto* control = qobject_cast<TControl*>(c))
-        control->SetWidth(std::max(0, control->Width() + amount % 32 - 16));
+      if (auto* control = qobject_cast<TControl*>(c)) {
+        const qint64 byArea = control->Height() > 0 ? MaxControlArea / control->Height() : MaxControlSide;
+        const int widest = static_cast<int>(std::min<qint64>(MaxControlSide, byArea));
+        control->SetWidth(std::clamp(control->Width() + amount % 32 - 16, 0, std::max(0, widest)));
+      }
       break;
     case 2: {
       const QString text = QStringLiteral("it's #%1 & \"").arg(amount) + QChar(amount % 40);

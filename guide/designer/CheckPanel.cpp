@@ -66,6 +66,7 @@ void TCheckPanel::CheckNow() {
 
 void TCheckPanel::Finished() {
   clear();
+  FShownText = FCheckedText;
   static const QRegularExpression finding(
       QStringLiteral("^-:(\\d+):(\\d+): (error|warning): (.*)$"));
   const QString out = QString::fromUtf8(FProcess.readAllStandardOutput());
@@ -96,9 +97,10 @@ void TCheckPanel::Finished() {
 void TCheckPanel::RowActivated(QTreeWidgetItem* row) {
   const int line = row ? row->data(0, kLineRole).toInt() : 0;
   if (line <= 0) return;
-  // The entry that holds the line: the last one whose 'object' stands at or before it.
+  // The entry that holds the line: the last one whose 'object' stands at or before it, in the
+  // text the row was found in (a check under way was given a newer one).
   TDescriptionSource source;
-  source.text = FCheckedText;
+  source.text = FShownText;
   source.name = DescriptionSourceName(FDocument->Path());
   TDescriptionPlaces places;
   try {

@@ -42,4 +42,5 @@ class TCheckPanel : public QTreeWidget {
   QTimer FDelay;
   bool FAgain = false;
   QString FCheckedText;  // the text the check under way (or the last) was given
+  QString FShownText;    // the text the rows were found in: their lines are its lines
 };

@@ -49,13 +49,20 @@ TDesignDocument::~TDesignDocument() {
   FDesigner.reset();
 }
 
-void TDesignDocument::Load(const QString& text) {
+std::unique_ptr<TComponent> TDesignDocument::Read(const QString& text, TMainForm** form) const {
   TDescriptionSource source = FSource;
   source.text = text;
   auto designer = std::make_unique<TComponent>(nullptr);
   designer->SetDesigning(true);
+  auto* read = new TMainForm(designer.get(), source);  // owned by designer
+  if (form) *form = read;
+  return designer;
+}
+
+void TDesignDocument::Load(const QString& text) {
   // Read into a new tree first: a text that fails leaves the document as it was.
-  auto* form = new TMainForm(designer.get(), source);  // owned by designer
+  TMainForm* form = nullptr;
+  auto designer = Read(text, &form);
   form->AfterConstruction();
   auto writer = std::make_unique<TDescriptionDocument>(form, text);
   FWriter = std::move(writer);
@@ -97,6 +104,17 @@ void TDesignDocument::EndChange() {
 
 void TDesignDocument::Finish(const QString& what, const QString& before) {
   const QString after = FWriter->Write();
+  if (after != before) {
+    // The setters take values the reader refuses (a place beyond its bounds): such a text
+    // could be neither undone to, redone nor opened again. The tree goes back to the text
+    // before the change, a drag's included, and the reader's fault goes to the caller.
+    try {
+      Read(after);
+    } catch (...) {
+      Load(before);
+      throw;
+    }
+  }
   FWriter->Commit(after);
   FText = after;
   if (after != before) FUndo.push(new TStep(this, what, before, after));

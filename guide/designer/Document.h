@@ -43,10 +43,14 @@ class TDesignDocument : public QObject {
   // One change, named what (the undo menu's "Undo what"): edit sets values on the tree through
   // the components' setters, adds or deletes components. A change that leaves the text as it was
   // makes no step. If edit throws, the tree is put back as it was before and the exception
-  // goes on to the caller.
+  // goes on to the caller. So too when the change's text would not read back (a value the
+  // setters take but the reader refuses): no step, and EReadError with the reader's place and
+  // message.
   void Change(const QString& what, const std::function<void(TMainForm&)>& edit);
   // A change made of many (each move event of a drag): the edits between Begin and End make
-  // one step. Changes inside it make no steps of their own.
+  // one step. Changes inside it make no steps of their own, and their text is not read back
+  // until EndChange, which may throw as Change does and then leaves the tree as it was at
+  // BeginChange.
   void BeginChange(const QString& what);
   void EndChange();
 
@@ -67,6 +71,9 @@ class TDesignDocument : public QObject {
 
  private:
   class TStep;
+  // Reads text into a new tree in design mode, as the document's own is read; the designing
+  // owner is returned, the form (if asked) put in form. Throws EReadError.
+  std::unique_ptr<TComponent> Read(const QString& text, TMainForm** form = nullptr) const;
   // Makes the tree again from text and takes text as the document's.
   void Load(const QString& text);
   // After an edit: the text of the tree now; a step when it differs from before.

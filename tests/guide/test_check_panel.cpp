@@ -39,6 +39,19 @@ TEST_F(CheckPanel, FindingsWithTheirPlaceAndComponentCheckedAgainAfterAChange) {
   emit panel.itemActivated(panel.topLevelItem(0), 0);
   EXPECT_EQ(chosen, QStringList{"PullPanel"});
 
+  // A change that moves the entries up by nine lines, its check started: until it ends the rows
+  // are the old text's, and line 91 is still PullPanel's (in the new text, PullJumper's). No
+  // wait in between, so the check cannot have ended.
+  doc.Change(QStringLiteral("Delete"), [](TMainForm& f) { delete f.LedHighlight; });
+  panel.CheckNow();
+  ASSERT_EQ(Rows(panel), "warning 91:5 the text of PullHighlight's popup is longer");
+  emit panel.itemActivated(panel.topLevelItem(0), 0);
+  EXPECT_EQ(chosen, QStringList({"PullPanel", "PullPanel"}));
+  ASSERT_TRUE(checked.wait(60000));
+  ASSERT_EQ(Rows(panel), "warning 82:5 the text of PullHighlight's popup is longer");
+  emit panel.itemActivated(panel.topLevelItem(0), 0);
+  EXPECT_EQ(chosen, QStringList({"PullPanel", "PullPanel", "PullPanel"}));
+
   // The fix the warning names, made in the designer: checked again by itself, no findings.
   doc.Change(QStringLiteral("Memo height"), [](TMainForm& f) { f.PullPanel->SetMemoHeight(141); });
   ASSERT_TRUE(checked.wait(60000));

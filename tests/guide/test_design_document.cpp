@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -98,6 +99,55 @@ TEST_F(DesignDocument, AFailingChangeOrSaveLosesNothingAndAnUnreadableFileMakesN
   EXPECT_TRUE(reason.contains(QLatin1String("missing"))) << reason.toStdString();
   EXPECT_TRUE(doc.Modified());
   EXPECT_EQ(doc.Path(), assets.DescriptionPath());
+  EXPECT_EQ(assets.ReadDescription(), original);
+
+  // A place the setters take but the reader refuses: a text that could not be read again makes
+  // no step. The tree and text as before the change (a drag's: as before the drag), the
+  // reader's place and message to the caller.
+  const QString moved = doc.Text();
+  const QString refusedLeft = QStringLiteral(
+      "MainForm.form, line 31, column 14: invalid value -16386 for property Left");
+  const QString refusedTop = QStringLiteral(
+      "MainForm.form, line 32, column 13: invalid value 16385 for property Top");
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    QString message;
+  } refused[] = {
+      {"a move",
+       [&] { doc.Change(QStringLiteral("Move"), [](TMainForm& f) { MovePull(f, -16386, 20); }); },
+       refusedLeft},
+      {"a drag that ends there",
+       [&] {
+         doc.BeginChange(QStringLiteral("Drag"));
+         doc.Change(QStringLiteral("Move"), [](TMainForm& f) { MovePull(f, 30, 40); });
+         doc.Change(QStringLiteral("Move"), [](TMainForm& f) { MovePull(f, 30, 16385); });
+         doc.EndChange();
+       },
+       refusedTop},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    try {
+      c.change();
+      ADD_FAILURE() << "a text the reader refuses made a step";
+    } catch (const EReadError& e) {
+      EXPECT_TRUE(e.Message().contains(c.message)) << e.Message().toStdString();
+    }
+    EXPECT_EQ(doc.Text(), moved);
+    EXPECT_EQ(doc.Form()->PullHighlight->Left(), 10);
+    EXPECT_EQ(doc.Form()->PullHighlight->Top(), 20);
+    EXPECT_EQ(doc.UndoStack()->count(), 1);
+    EXPECT_EQ(doc.UndoStack()->undoText(), QStringLiteral("Move"));
+    EXPECT_TRUE(doc.Modified());
+  }
+  // A drag may pass where the reader would refuse: only where it ends is written.
+  doc.BeginChange(QStringLiteral("Drag"));
+  doc.Change(QStringLiteral("Move"), [](TMainForm& f) { MovePull(f, -16386, 20); });
+  doc.Change(QStringLiteral("Move"), [](TMainForm& f) { MovePull(f, 30, 40); });
+  doc.EndChange();
+  EXPECT_EQ(doc.UndoStack()->count(), 2);
+  EXPECT_NE(doc.Text().indexOf(QLatin1String("      Left = 30\n      Top = 40\n")), -1);
   EXPECT_EQ(assets.ReadDescription(), original);
 
   // A damaged description: no document, the reader's place and message.
