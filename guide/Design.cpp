@@ -2,6 +2,7 @@
 
 #include "DesignerWindow.h"
 #include "SetupCtrls.h"
+#include "WindowSystem.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -19,37 +20,47 @@ QString DesignUsage() {
       "\n"
       "  -h, --help           show this help and end\n"
       "\n"
-      "Exit status: 0 when the designer is closed; 1 when FILE cannot be read;\n"
-      "2 wrong arguments.\n");
+      "Exit status: 0 when the designer is closed; 1 when FILE cannot be read, or the\n"
+      "display cannot be opened; 2 wrong arguments.\n");
 }
 
-int RunDesign(const QStringList& args, QTextStream& out, QTextStream& err) {
-  QString path;
+TDesignArguments ParseDesignArguments(const QStringList& args) {
+  TDesignArguments a;
+  const auto wrong = [&](const QString& why) {
+    a.action = TDesignArguments::Wrong;
+    a.error = why;
+    return a;
+  };
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& arg = args[i];
     if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
-      out << DesignUsage();
-      return 0;
+      a.action = TDesignArguments::Help;
+      return a;
     }
     if (arg == QLatin1String("--") && i + 1 < args.size()) {
-      if (!path.isEmpty() || i + 2 < args.size()) {
-        err << "qx8840-guide design: more than one description given\n";
-        return 2;
-      }
-      path = args[i + 1];
+      if (!a.path.isEmpty() || i + 2 < args.size()) return wrong(QStringLiteral("more than one description given"));
+      a.path = args[i + 1];
       break;
     }
-    if (arg.startsWith(QLatin1Char('-'))) {
-      err << "qx8840-guide design: unknown option '" << arg << "'\n"
-          << "Try 'qx8840-guide design --help' for more information.\n";
-      return 2;
-    }
-    if (!path.isEmpty()) {
-      err << "qx8840-guide design: more than one description given\n";
-      return 2;
-    }
-    path = arg;
+    if (arg.startsWith(QLatin1Char('-'))) return wrong(QStringLiteral("unknown option '%1'").arg(arg));
+    if (!a.path.isEmpty()) return wrong(QStringLiteral("more than one description given"));
+    a.path = arg;
   }
+  return a;
+}
+
+int RunDesign(const QStringList& args, QTextStream& out, QTextStream& err) {
+  const TDesignArguments a = ParseDesignArguments(args);
+  if (a.action == TDesignArguments::Help) {
+    out << DesignUsage();
+    return 0;
+  }
+  if (a.action == TDesignArguments::Wrong) {
+    err << "qx8840-guide design: " << a.error << "\n"
+        << "Try 'qx8840-guide design --help' for more information.\n";
+    return 2;
+  }
+  const QString& path = a.path;
   std::unique_ptr<TApplication> application;
   if (!Application) {
     application = std::make_unique<TApplication>();
@@ -65,7 +76,7 @@ int RunDesign(const QStringList& args, QTextStream& out, QTextStream& err) {
       // desktop, where nobody reads the error output.
       err << "qx8840-guide design: " << reason << "\n";
       err.flush();
-      if (!isatty(STDERR_FILENO)) {
+      if (!isatty(STDERR_FILENO) && PlatformShowsWindows()) {
         QMessageBox::critical(nullptr, TDesignerWindow::AppName(),
                               QStringLiteral("%1 cannot be opened:\n%2").arg(path, reason));
       }

@@ -1,12 +1,15 @@
 // qx8840-guide: checks a board description and previews its windows, without a display; its
 // design command opens the designer on the display.
 #include "Commands.h"
+#include "Design.h"
+#include "WindowSystem.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTextStream>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 // Qt's own notes (XDG_RUNTIME_DIR not set where there is no session, fonts, what the offscreen
@@ -31,11 +34,22 @@ int main(int argc, char** argv) {
   // without a display.
   QStringList words;
   for (int i = 1; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
-  const bool design = SplitGuideArguments(words).command == QLatin1String("design");
-  if (!design) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const TGuideArguments command = SplitGuideArguments(words);
+  // The designer's help and a wrong argument need no display either.
+  const bool onScreen = command.command == QLatin1String("design") && !command.version &&
+                        ParseDesignArguments(command.rest).action == TDesignArguments::Run;
+  if (!onScreen) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QuietMessages);
+  // The designer's display: one that cannot be had ends the tool with one line saying why, as
+  // the program does, not with Qt's abort.
+  if (onScreen) PreferX11(argc, argv);
+  std::optional<TPlatformStart> start;
+  if (onScreen) start.emplace("qx8840-guide", argc, argv);
   QApplication qt(argc, argv);
+  start.reset();
   QApplication::setApplicationName(QStringLiteral("qx8840-guide"));
+  // Window managers and docks match the designer's windows to its desktop entry.
+  if (onScreen) QGuiApplication::setDesktopFileName(QStringLiteral("io.github.qx8840.guide"));
   QFile outFile;
   QFile errFile;
   outFile.open(stdout, QIODevice::WriteOnly);

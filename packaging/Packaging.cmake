@@ -3,9 +3,9 @@
 #
 # Two packages, one per install component: `setup` (package qx8840-setup: the settings guide
 # that end users install, with the real description and photograph as an example) and `guide`
-# (package qx8840-guide: the guide author's tool and its manual page, depending on the same
-# version of qx8840-setup, whose example it starts from). `cmake --install` without a component
-# installs both.
+# (package qx8840-guide: the guide author's tool, its designer's desktop entry and its manual
+# page, depending on the same version of qx8840-setup, whose example it starts from and which
+# its designer runs). `cmake --install` without a component installs both.
 include(GNUInstallDirs)
 
 set(SETUP_APP_ID io.github.qx8840.setup)
@@ -42,6 +42,12 @@ endforeach()
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${SETUP_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
         COMPONENT setup)
+# The guide designer (qx8840-guide design) in the application menu under its own entry, with the
+# program's icon, which the guide's package has through its dependency on the program's.
+set(SETUP_GUIDE_APP_ID io.github.qx8840.guide)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/${SETUP_GUIDE_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+        COMPONENT guide)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${SETUP_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
         COMPONENT setup)
@@ -123,18 +129,24 @@ explains its part; the pull-up jumper's popup shows the jumper and moves its
 cap as a setting is chosen. A help window and a guided tour show the way, and
 a technical support window tells how to reach the maker.")
 set(CPACK_COMPONENT_GUIDE_DESCRIPTION
-    "check and preview board descriptions of the QX-8840 settings guide
+    "design, check and preview board descriptions of the QX-8840 settings guide
 A tool for whoever writes the settings guide of another board, starting from
 the QX-8840's own board description and photograph (installed by the package
-qx8840-setup as an example). It checks a board description as a compiler
-checks a source file, one problem a line with its file, line and column, and
-draws the windows the description makes into PNG files with a contact sheet,
-off screen: it needs no display.")
+qx8840-setup as an example) or from the new board's photograph alone. Its
+designer shows the board with its highlight rings to draw, move and resize
+with the pointer, the properties of each component, and the problems found
+in the description as it is edited, and runs the settings guide on it. The
+tool also checks a board description as a compiler checks a source file, one
+problem a line with its file, line and column, and draws the windows the
+description makes into PNG files with a contact sheet; these two commands
+work off screen and need no display.")
 # The tool starts from the program's example and shows its result with the program, of the
 # same version.
 set(CPACK_DEBIAN_GUIDE_PACKAGE_DEPENDS "${SETUP_INSTALLED_NAME} (= ${PROJECT_VERSION})")
-# Native Wayland sessions without Xwayland need Qt's Wayland plugin; X11 sessions do not.
+# Native Wayland sessions without Xwayland need Qt's Wayland plugin; X11 sessions do not. The
+# guide designer is a window on the display as well.
 set(CPACK_DEBIAN_SETUP_PACKAGE_RECOMMENDS "qt6-wayland")
+set(CPACK_DEBIAN_GUIDE_PACKAGE_RECOMMENDS "qt6-wayland")
 
 set(CPACK_STRIP_FILES ON)
 # Debian's package checker, lintian, passes both packages with no tag but classifications

@@ -6,6 +6,7 @@
 #   deb_contents.sh DEB_DIR
 set -euo pipefail
 id=io.github.qx8840.setup
+guide_id=io.github.qx8840.guide
 sizes=(16 24 32 48 64 128 256)
 
 # Two packages: the settings guide for end users, and the guide author's tool on its own.
@@ -84,11 +85,9 @@ check_package() {
     fi
   done
   [[ $depends != *-dev* ]] || fail "$package: Depends names a development package: $depends"
-  # Native Wayland needs Qt's plugin for it; the settings guide recommends it, the tool (always
-  # off screen) does not need it.
-  if [[ $package == qx8840-setup ]]; then
-    [[ ,$(field Recommends | tr -d ' '), == *,qt6-wayland,* ]] || fail "$package: Recommends lacks qt6-wayland: '$(field Recommends)'"
-  fi
+  # Native Wayland needs Qt's plugin for it: the settings guide and the tool, whose designer is a
+  # window on the display, both recommend it.
+  [[ ,$(field Recommends | tr -d ' '), == *,qt6-wayland,* ]] || fail "$package: Recommends lacks qt6-wayland: '$(field Recommends)'"
 
   # --- files ---------------------------------------------------------------------------------
   local listing files diff_out bad_owner mode sections
@@ -114,13 +113,13 @@ setup_files=(./usr/bin/qx8840-setup "./usr/share/applications/$id.desktop"
   ./usr/share/doc/qx8840-setup/copyright ./usr/share/doc/qx8840-setup/changelog.gz
   ./usr/share/doc/qx8840-setup/examples/MainForm.form ./usr/share/doc/qx8840-setup/examples/board.jpg)
 for s in "${sizes[@]}"; do setup_files+=("./usr/share/icons/hicolor/${s}x$s/apps/$id.png"); done
-guide_files=(./usr/bin/qx8840-guide ./usr/share/man/man1/qx8840-guide.1.gz
+guide_files=(./usr/bin/qx8840-guide "./usr/share/applications/$guide_id.desktop" ./usr/share/man/man1/qx8840-guide.1.gz
   ./usr/share/doc/qx8840-guide/copyright ./usr/share/doc/qx8840-guide/changelog.gz)
 
 check_package qx8840-setup "${setup_debs[0]}" qx8840-setup \
   "settings guide for the QX-8840 USB digital I/O board" "${setup_files[@]}"
 check_package qx8840-guide "${guide_debs[0]}" qx8840-guide \
-  "check and preview board descriptions of the QX-8840 settings guide" "${guide_files[@]}"
+  "design, check and preview board descriptions of the QX-8840 settings guide" "${guide_files[@]}"
 # The example in the package is the product's own description and photograph, byte for byte.
 assets=$(dirname "$0")/../../assets
 for f in MainForm.form board.jpg; do

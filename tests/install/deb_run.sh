@@ -2,13 +2,16 @@
 # The Debian packages installed on this machine with dpkg. The settings guide alone, as an end
 # user gets it: the program its desktop entry starts is on the PATH, runs on a private display,
 # shows its window with the WM class the entry promises, and ends through File > Exit. Then the
-# guide author's tool beside it: it checks the example the settings guide installed. Both are
-# purged afterwards, whatever happened, so the machine is left as it was found.
+# guide author's tool beside it: it checks the example the settings guide installed, and its
+# designer's desktop entry opens that example in a window with the WM class the entry promises,
+# which Ctrl+Q closes. Both are purged afterwards, whatever happened, so the machine is left as
+# it was found.
 #
 #   deb_run.sh DEB_DIR ARTIFACT_DIR
 # Exits 77 (skipped) when not root, or when a package is already installed by someone else.
 set -euo pipefail
 id=io.github.qx8840.setup
+guide_id=io.github.qx8840.guide
 package=qx8840-setup
 program=/usr/bin/qx8840-setup
 guide_package=qx8840-guide
@@ -101,4 +104,28 @@ example=/usr/share/doc/$package/examples/MainForm.form
 out=$(cd "$E2E_WORK" && PATH=/usr/bin:/bin "$guide" check "$example" 2>&1) ||
   e2e_fail "the installed $guide check $example failed: $out"
 e2e_log "installed $guide checks the installed example: ${out##*$'\n'}"
+
+# The designer, as its installed desktop entry starts it on a file (%f: the example).
+entry=/usr/share/applications/$guide_id.desktop
+[[ -f $entry ]] || e2e_fail "the package $guide_package installed no $entry"
+exec_line=$(sed -n 's/^Exec=//p' "$entry")
+[[ $exec_line == *' %f' ]] || e2e_fail "the designer's desktop entry's Exec '$exec_line' takes no file (%f)"
+read -ra words <<<"${exec_line% %f}"
+found=$(PATH=/usr/local/bin:/usr/bin:/bin command -v "${words[0]}") ||
+  e2e_fail "the designer's desktop entry's Exec '$exec_line' is not on the PATH"
+[[ $found == "$guide" ]] || e2e_fail "the designer's desktop entry starts '$found', expected $guide"
+e2e_launch "$found" "${words[@]:1}" "$example"
+WID=$(e2e_find_window 20 --onlyvisible --name '^MainForm\.form - QX-8840 Guide Designer$')
+[[ -n $WID ]] || e2e_fail "the designer's desktop entry showed no window \"MainForm.form - QX-8840 Guide Designer\" within 20 s"
+e2e_log "installed $guide design shows its window $WID"
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+classes=$(xprop -id "$WID" WM_CLASS 2>&1) || e2e_fail "xprop could not read the designer's WM_CLASS: $classes"
+[[ -n $wm_class && $classes == *" = \"$wm_class\", \"$wm_class\"" ]] ||
+  e2e_fail "the designer's window's $classes is not its desktop entry's StartupWMClass '$wm_class' in both parts"
+# Nothing changed: Ctrl+Q closes it without a question.
+e2e_activate
+xdotool key ctrl+q
+e2e_wait_exit 20 "Ctrl+Q in the designer"
+((APP_RC == 0)) || e2e_fail "the designer ended with exit code $APP_RC after Ctrl+Q, expected 0"
+e2e_log "Ctrl+Q closed the designer with exit code 0"
 echo "$E2E_NAME: passed"

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # `cmake --install` into a temporary prefix: exactly the expected files, the program under its
-# installed name, a desktop entry and AppStream metadata that pass their validators and agree
-# with each other and with what was installed, manual pages in the usual order that name each
-# other and whose example can be followed with what was installed, and theme icons of their
-# sizes, drawn at their size (not enlarged) from the window icon's drawing.
+# installed name, desktop entries (the program's, the guide designer's) and AppStream metadata
+# that pass their validators and agree with each other and with what was installed, manual pages
+# in the usual order that name each other and whose example can be followed with what was
+# installed, and theme icons of their sizes, drawn at their size (not enlarged) from the window
+# icon's drawing.
 #
 #   install_prefix.sh BUILD_DIR WINDOW_ICON
 set -euo pipefail
 build=$1 window_icon=$2
 id=io.github.qx8840.setup
+guide_id=io.github.qx8840.guide
 sizes=(16 24 32 48 64 128 256)
 
 for tool in desktop-file-validate appstreamcli identify compare convert; do
@@ -29,7 +31,8 @@ if ! out=$(cmake --install "$build" --prefix "$prefix" 2>&1); then
 fi
 
 # --- the files, all of them and nothing else ---------------------------------------------
-expected=(bin/qx8840-setup bin/qx8840-guide "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
+expected=(bin/qx8840-setup bin/qx8840-guide "share/applications/$id.desktop" "share/applications/$guide_id.desktop"
+  "share/metainfo/$id.metainfo.xml"
   share/man/man1/qx8840-setup.1.gz share/man/man1/qx8840-guide.1.gz share/doc/qx8840-setup/copyright
   share/doc/qx8840-setup/changelog.gz share/doc/qx8840-setup/examples/MainForm.form
   share/doc/qx8840-setup/examples/board.jpg share/doc/qx8840-guide/copyright share/doc/qx8840-guide/changelog.gz)
@@ -53,17 +56,20 @@ for program in qx8840-setup qx8840-guide; do
 done
 rm -f "$prefix/version.err"
 
-# --- desktop entry and metadata: valid, and pointing at what was installed ----------------
+# --- desktop entries and metadata: valid, and pointing at what was installed --------------
 desktop=$prefix/share/applications/$id.desktop
+guide_desktop=$prefix/share/applications/$guide_id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 # Hints count too: they name entries that menus file badly or ignore.
-if ! out=$(desktop-file-validate "$desktop" 2>&1) || [[ -n $out ]]; then
-  fail "desktop-file-validate rejects the desktop entry:"$'\n'"$out"
-fi
+for entry in "$desktop" "$guide_desktop"; do
+  if ! out=$(desktop-file-validate "$entry" 2>&1) || [[ -n $out ]]; then
+    fail "desktop-file-validate rejects the desktop entry ${entry##*/}:"$'\n'"$out"
+  fi
+done
 out=$(appstreamcli validate --no-net "$metainfo" 2>&1) ||
   fail "appstreamcli validate rejects the metadata:"$'\n'"$out"
 
-key() { sed -n "s/^$1=//p" "$desktop"; }
+key() { sed -n "s/^$1=//p" "${2:-$desktop}"; }
 # The first match only, cut in bash: head's early exit could end sed with SIGPIPE under pipefail.
 xml() {
   local v
@@ -91,6 +97,46 @@ grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "metainfo has no o
 grep -q '<project_license>' "$metainfo" || fail "metainfo has no project_license"
 [[ -n $(key Comment) ]] || fail "desktop entry has no Comment"
 [[ $(key Categories) == *Settings* ]] || fail "desktop entry's Categories lack Settings: $(key Categories)"
+
+# The guide designer's entry: the installed tool's design command on the file it is given, in the
+# development tools, with the program's icon, tied to the tool's windows by their WM class (Qt's
+# is the executable's name).
+# key | expected value
+checks=(
+  "Name|QX-8840 Guide Designer"
+  "Exec|qx8840-guide design %f"
+  "Icon|$id"
+  "Type|Application"
+  "Terminal|false"
+  "StartupWMClass|qx8840-guide"
+)
+for c in "${checks[@]}"; do
+  IFS='|' read -r name want <<<"$c"
+  got=$(key "$name" "$guide_desktop")
+  [[ $got == "$want" ]] || fail "the designer's desktop entry's $name is '$got', expected '$want'"
+done
+[[ -n $(key Comment "$guide_desktop") ]] || fail "the designer's desktop entry has no Comment"
+[[ ";$(key Categories "$guide_desktop")" == *";Development;"* ]] ||
+  fail "the designer's desktop entry's Categories lack Development: $(key Categories "$guide_desktop")"
+# Both entries' icon is one the theme holds, at every size.
+for entry in "$desktop" "$guide_desktop"; do
+  icon=$(key Icon "$entry") missing=()
+  for s in "${sizes[@]}"; do
+    [[ -f $prefix/share/icons/hicolor/${s}x$s/apps/$icon.png ]] || missing+=("${s}x$s")
+  done
+  ((${#missing[@]} == 0)) || fail "the desktop entry ${entry##*/} names the icon '$icon', which is not installed at ${missing[*]}"
+done
+# The installed tool takes the entry's command: its usage (drawn off screen, no display needed).
+exec_line=$(key Exec "$guide_desktop")
+if [[ -x $prefix/bin/${exec_line%% *} ]]; then
+  read -ra words <<<"${exec_line% %f}"
+  if ! out=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "$prefix/bin/${words[0]}" "${words[@]:1}" --help 2>&1) ||
+    [[ $out != "Usage: ${exec_line% %f} [FILE]"* ]]; then
+    fail "the installed '${exec_line% %f} --help' does not give the command's usage: $out"
+  fi
+else
+  fail "the designer's desktop entry starts '${exec_line%% *}', which is not installed in bin"
+fi
 
 # --- manual pages and copyright -----------------------------------------------------------
 # Each page's sections, all of them and in the order manual pages keep (man-pages(7)).
@@ -120,8 +166,8 @@ for p in "${pages[@]}"; do
   done < <(grep -oE '/usr/[A-Za-z0-9._/-]+' <<<"$text" | sort -u)
 done
 # The guide's example, followed as a reader types it (continued lines joined), with the installed
-# files and tool: the copies it makes pass the check and preview. The last step runs the program
-# on a display and is left to the tests that have one.
+# files and tool: the copies it makes pass the check and preview. The steps that open a window
+# (the designer, the program) need a display and are left to the tests that have one.
 guide_page=$prefix/share/man/man1/qx8840-guide.1.gz
 if [[ -f $guide_page ]]; then
   example=$(zcat "$guide_page" | sed -n '/^\.SH EXAMPLES/,/^\.SH/{/^\.nf/,/^\.fi/p}' | sed '/^\.nf/d; /^\.fi/d' |
@@ -130,7 +176,7 @@ if [[ -f $guide_page ]]; then
   mkdir -p "$work"
   steps=0 failed=0
   while read -r line; do
-    [[ -z $line || $line == qx8840-setup* ]] && continue
+    [[ -z $line || $line == qx8840-setup* || $line == "qx8840-guide design"* ]] && continue
     line=${line//\/usr\//$prefix/}
     steps=$((steps + 1))
     if ! out=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY PATH="$prefix/bin:$PATH" bash -c "$line" 2>&1); then
