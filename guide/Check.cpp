@@ -6,6 +6,7 @@
 #include "HighlightItems.h"
 #include "Jpeg.h"
 #include "Memo.h"
+#include "OffscreenRun.h"
 #include "PopupForm.h"
 #include "RadioPanel.h"
 #include "Reader.h"
@@ -173,27 +174,24 @@ class DescriptionCheck {
     // once (no, cancel, OK) and reported. Its idle work, which OnCreate hands the application,
     // is not taken up; the screen goes back to its own size.
     std::vector<QString> boxes;
-    struct Restore {
-      TMessageBoxFunction box;
-      TIdleEvent idle;
-      ~Restore() {
-        SetAssumedScreenSize({});
-        SetAssumedFrame(std::nullopt);
-        if (Application) Application->SetOnIdle(idle);
-        SetMessageBoxFunction(box);
+    // The lay-out sets the screen and frame it checks for; they go back with the box's answer.
+    const TAssumedDisplay display({}, std::nullopt, [&](const QString& text, const QString&, int flags) {
+      boxes.push_back(text);
+      switch (flags & 0xF) {
+        case MB_OKCANCEL:
+        case MB_RETRYCANCEL:
+        case MB_YESNOCANCEL: return IDCANCEL;
+        case MB_YESNO: return IDNO;
+        case MB_ABORTRETRYIGNORE: return IDABORT;
+        default: return IDOK;
       }
-    } restore{SetMessageBoxFunction([&](const QString& text, const QString&, int flags) {
-                boxes.push_back(text);
-                switch (flags & 0xF) {
-                  case MB_OKCANCEL:
-                  case MB_RETRYCANCEL:
-                  case MB_YESNOCANCEL: return IDCANCEL;
-                  case MB_YESNO: return IDNO;
-                  case MB_ABORTRETRYIGNORE: return IDABORT;
-                  default: return IDOK;
-                }
-              }),
-              Application->OnIdle()};
+    });
+    struct RestoreIdle {
+      TIdleEvent idle;
+      ~RestoreIdle() {
+        if (Application) Application->SetOnIdle(idle);
+      }
+    } restore{Application->OnIdle()};
     try {
       std::unique_ptr<TMainForm> form = std::make_unique<TMainForm>(nullptr, source);
       form->AfterConstruction();  // OnCreate, as the program runs it
@@ -602,21 +600,7 @@ int RunCheck(const QStringList& args, QTextStream& out, QTextStream& err) {
   if (files.isEmpty()) return usageFault(QStringLiteral("no description given"));
   if (files.count(QStringLiteral("-")) > 1) return usageFault(QStringLiteral("standard input (-) given more than once"));
 
-  // Laying windows out on the offscreen platform makes it say, for every popup, what it does
-  // not support (raising, size hints): nothing the author needs to read.
-  static QtMessageHandler previousHandler = nullptr;
-  previousHandler = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type != QtWarningMsg || !text.startsWith(QLatin1String("This plugin does not support"))) {
-      previousHandler(type, context, text);
-    }
-  });
-  struct RestoreHandler {
-    ~RestoreHandler() { qInstallMessageHandler(previousHandler); }
-  } restoreHandler;
-
-  std::unique_ptr<TApplication> ownApplication;
-  if (!Application) ownApplication = std::make_unique<TApplication>();
-  RegisterSetupControls();
+  const TOffscreenRun run;
 
   int errors = 0;
   int warnings = 0;

@@ -7,6 +7,7 @@
 #include "Commands.h"
 #include "FormActivation.h"
 #include "HighlightItems.h"
+#include "OffscreenRun.h"
 #include "PopupForm.h"
 #include "RadioPanel.h"
 #include "SetupCtrls.h"
@@ -182,41 +183,21 @@ std::vector<Item> CollectItems(TComponent* root) {
 // Everything the run changes in the process, put back when it ends however it ends.
 class RunScope {
  public:
-  RunScope(QTextStream& err, const QSize& screen, const TAssumedFrame& frame) : FErr(err) {
-    if (!Application) {
-      FOwnApplication = std::make_unique<TApplication>();
-      Application->Initialize();
-    }
-    RegisterSetupControls();
-    // The offscreen platform's notes on what it cannot do (raise a window, hint a size) are
-    // no news to the author.
-    FPreviousHandler = qInstallMessageHandler(&RunScope::FilterMessage);
-    // A box would wait for a person that the tool does not have: its text goes to the log.
-    FPreviousBox = SetMessageBoxFunction([this](const QString& text, const QString& caption, int) {
-      FErr << "preview: the program would show a message box \"" << caption << "\": " << text << "\n";
-      FErr.flush();
-      return IDOK;
-    });
-    FPreviousScreen = AssumedScreenSize();
-    SetAssumedScreenSize(screen);
-    // Every window in the window manager's frame, as on a desktop: the program places a popup
-    // by its outer frame, and keeps that frame on the screen.
-    FPreviousFrame = AssumedFrame();
-    SetAssumedFrame(frame);
-  }
+  RunScope(QTextStream& err, const QSize& screen, const TAssumedFrame& frame)
+      : FDisplay(screen, frame, [&err](const QString& text, const QString& caption, int) {
+          // A box's text goes to the log.
+          err << "preview: the program would show a message box \"" << caption << "\": " << text << "\n";
+          err.flush();
+          return IDOK;
+        }) {}
   ~RunScope() {
     // The application of the run takes its main window with it, as at the program's end;
     // another application keeps only what it had.
-    if (FOwnApplication) {
-      FOwnApplication.reset();
+    if (FRun.OwnsApplication()) {
+      FRun.EndApplication();
     } else {
       delete FForm.data();
     }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetAssumedScreenSize(FPreviousScreen);
-    SetAssumedFrame(FPreviousFrame);
-    SetMessageBoxFunction(FPreviousBox);
-    qInstallMessageHandler(FPreviousHandler);
   }
   // The main window built from the description at path, as the program builds it. Throws
   // what the reader throws.
@@ -224,7 +205,7 @@ class RunScope {
     // Read once: a pipe, a FIFO or standard input ("-") too.
     const TDescriptionSource source = ReadDescriptionSource(path);
     TMainForm* form = nullptr;
-    if (FOwnApplication) {
+    if (FRun.OwnsApplication()) {
       form = Application->CreateForm<TMainForm>(source);
     } else {
       // Another application object runs (a test's): it keeps its own main form, if any.
@@ -237,21 +218,9 @@ class RunScope {
   }
 
  private:
-  QTextStream& FErr;
-  std::unique_ptr<TApplication> FOwnApplication;
-  TMessageBoxFunction FPreviousBox;
-  QSize FPreviousScreen;
-  std::optional<TAssumedFrame> FPreviousFrame;
+  TOffscreenRun FRun;
+  TAssumedDisplay FDisplay;
   QPointer<TForm> FForm;
-  static inline QtMessageHandler FPreviousHandler = nullptr;
-  static void FilterMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.startsWith(QLatin1String("This plugin does not support"))) return;
-    if (FPreviousHandler) {
-      FPreviousHandler(type, context, message);
-    } else {
-      std::fprintf(stderr, "%s\n", qPrintable(message));
-    }
-  }
 };
 
 QString HtmlPage(const QString& description, const QSize& screen, const TAssumedFrame& frame, const QPoint& photo,
