@@ -498,24 +498,19 @@ class DescriptionCheck {
     if (!bar || bar->maximum() <= 0) return;
     TRadioPanel* panel = h->RadioPanel();
     const TComponent* at = panel ? static_cast<TComponent*>(panel) : h;
-    QString mend;
+    TTextBoxFinding finding{h->Name(), memo->Height(), {}, 0, 0};
     if (panel) {
       // The box's height that shows the whole text, found by the program's own lay-out: the
       // panel's MemoHeight grows the box by as many pixels.
       const int shown = memo->Height();
       const int needed = HeightShowingAll(memo, bar);
       if (needed > shown) {
-        mend = QStringLiteral("; MemoHeight = %1 on %2 shows it whole (now %3)")
-                   .arg(panel->MemoHeight() + needed - shown)
-                   .arg(panel->Name())
-                   .arg(panel->MemoHeight());
+        finding.panel = panel->Name();
+        finding.fittingMemoHeight = panel->MemoHeight() + needed - shown;
+        finding.memoHeight = panel->MemoHeight();
       }
     }
-    Warning(PlaceOf(at, "lines"), QStringLiteral("the text of %1's popup is longer than its box (%2 pixels high) shows: "
-                                                 "it can be read only by scrolling%3")
-                                      .arg(h->Name())
-                                      .arg(memo->Height())
-                                      .arg(mend));
+    Warning(PlaceOf(at, "lines"), TextBoxMessage(finding));
   }
 
   // The least height of memo at which its text needs no scroll bar, or 0 when even a very
@@ -549,6 +544,32 @@ class DescriptionCheck {
 };
 
 }  // namespace
+
+QString TextBoxMessage(const TTextBoxFinding& f) {
+  const QString mend = f.panel.isEmpty()
+                           ? QString()
+                           : QStringLiteral("; MemoHeight = %1 on %2 shows it whole (now %3)")
+                                 .arg(f.fittingMemoHeight)
+                                 .arg(f.panel)
+                                 .arg(f.memoHeight);
+  return QStringLiteral(
+             "the text of %1's popup is longer than its box (%2 pixels high) shows: "
+             "it can be read only by scrolling%3")
+      .arg(f.highlight)
+      .arg(f.boxHeight)
+      .arg(mend);
+}
+
+std::optional<TTextBoxFinding> ReadTextBoxMessage(const QString& message) {
+  static const QRegularExpression said(QStringLiteral(
+      "^the text of (\\S+)'s popup is longer than its box \\((-?\\d+) pixels high\\) shows: "
+      "it can be read only by scrolling(?:; MemoHeight = (-?\\d+) on (\\S+) shows it whole \\(now "
+      "(-?\\d+)\\))?$"));
+  const QRegularExpressionMatch m = said.match(message);
+  if (!m.hasMatch()) return std::nullopt;
+  return TTextBoxFinding{m.captured(1), m.captured(2).toInt(), m.captured(4), m.captured(3).toInt(),
+                         m.captured(5).toInt()};
+}
 
 QString CheckUsage() {
   return QStringLiteral(

@@ -4,6 +4,7 @@
 #include "Edits.h"
 #include "Forms.h"
 #include "Guard.h"
+#include "Outline.h"
 #include "Selection.h"
 #include "SetupCtrls.h"
 #include "template.h"
@@ -17,10 +18,6 @@
 #include <cmath>
 
 namespace {
-constexpr int kHandleSize = 7;
-// How far the pointer goes with the button held before a press becomes a drag.
-constexpr int kDragStart = 3;
-
 bool IsForm(const TControl* control) { return qobject_cast<const TForm*>(control) != nullptr; }
 }  // namespace
 
@@ -104,30 +101,7 @@ QRect TBoardCanvas::FormRect(const TControl* control) {
 }
 
 TControl* TBoardCanvas::ControlAt(const QPoint& formPoint) const {
-  TControl* found = nullptr;
-  const TWinControl* parent = Form();
-  QPoint at = formPoint;
-  while (parent) {
-    TControl* hit = nullptr;
-    // The last child is drawn last, so it is the topmost.
-    for (int i = parent->ControlCount() - 1; i >= 0 && !hit; --i) {
-      TControl* c = parent->Controls(i);
-      if (c->DrawnVisible() && QRect(c->Left(), c->Top(), c->Width(), c->Height()).contains(at)) hit = c;
-    }
-    if (!hit) break;
-    found = hit;
-    at -= QPoint(hit->Left(), hit->Top());
-    parent = qobject_cast<TWinControl*>(hit);
-  }
-  return found;
-}
-
-std::vector<QRect> TBoardCanvas::Handles(const QRect& r) const {
-  const int h = kHandleSize;
-  const int x[3] = {r.left() - h / 2 - 1, r.left() + r.width() / 2 - h / 2, r.left() + r.width() - h / 2};
-  const int y[3] = {r.top() - h / 2 - 1, r.top() + r.height() / 2 - h / 2, r.top() + r.height() - h / 2};
-  return {QRect(x[0], y[0], h, h), QRect(x[1], y[0], h, h), QRect(x[2], y[0], h, h), QRect(x[2], y[1], h, h),
-          QRect(x[2], y[2], h, h), QRect(x[1], y[2], h, h), QRect(x[0], y[2], h, h), QRect(x[0], y[1], h, h)};
+  return TopControlAt(Form(), formPoint);
 }
 
 void TBoardCanvas::paintEvent(QPaintEvent* event) {
@@ -146,15 +120,7 @@ void TBoardCanvas::paintEvent(QPaintEvent* event) {
   for (const QString& name : FSelection->Names()) {
     const TControl* c = Find(name);
     if (!c || IsForm(c)) continue;
-    const QRect r = CanvasRect(FormRect(c));
-    painter.setPen(QPen(palette().highlight().color(), 1, Qt::DashLine));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(r.adjusted(-1, -1, 0, 0));
-    for (const QRect& h : Handles(r)) {
-      painter.setPen(Qt::black);
-      painter.setBrush(single ? palette().highlight() : palette().base());
-      painter.drawRect(h.adjusted(0, 0, -1, -1));
-    }
+    PaintOutline(painter, palette(), CanvasRect(FormRect(c)), single);
   }
   if ((FDrag == TDrag::Band || FDrag == TDrag::Draw) && !FBand.isNull()) {
     painter.setPen(QPen(palette().highlight().color(), 1, Qt::DashLine));
@@ -179,7 +145,7 @@ void TBoardCanvas::mousePressEvent(QMouseEvent* event) {
   }
   // A handle of the one chosen component resizes it.
   if (const TControl* one = Find(FSelection->Single()); one && !ctrl) {
-    const std::vector<QRect> handles = Handles(CanvasRect(FormRect(one)));
+    const std::vector<QRect> handles = OutlineHandles(CanvasRect(FormRect(one)));
     for (int i = 0; i < static_cast<int>(handles.size()); ++i) {
       if (!handles[i].adjusted(-1, -1, 1, 1).contains(FPressAt)) continue;
       FDrag = TDrag::Resize;
@@ -214,7 +180,7 @@ void TBoardCanvas::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   ReportPointer(at);
   if (FDrag == TDrag::None || !(event->buttons() & Qt::LeftButton)) return;
-  if (!FDragged && (at - FPressAt).manhattanLength() < kDragStart) return;
+  if (!FDragged && (at - FPressAt).manhattanLength() < kDragStartDistance) return;
   FDragged = true;
   if (FDrag == TDrag::Band || FDrag == TDrag::Draw) {
     FBand = QRect(FPressAt, at);

@@ -76,9 +76,6 @@ class TBoardCanvas : public QWidget {
   void Redraw();
   TMainForm* Form() const;
   TControl* Find(const QString& name) const;
-  // The handles of a component's outline, in canvas pixels: corners and mid-sides, clockwise
-  // from the top left.
-  std::vector<QRect> Handles(const QRect& canvasRect) const;
   QRect CanvasRect(const QRect& formRect) const;
   void MoveChosen(int dx, int dy, const QString& what);
   void DragTo(const QPoint& canvasPoint, bool keepAspect);

@@ -11,10 +11,11 @@
 namespace {
 constexpr int kLineRole = Qt::UserRole;
 
-QTreeWidgetItem* Row(const QString& kind, int line, int column, const QString& message) {
+QTreeWidgetItem* Row(const TCheckPanel::TFinding& f) {
   auto* row = new QTreeWidgetItem(QStringList{
-      kind, line > 0 ? QStringLiteral("%1:%2").arg(line).arg(column) : QString(), message});
-  row->setData(0, kLineRole, line);
+      f.kind, f.line > 0 ? QStringLiteral("%1:%2").arg(f.line).arg(f.column) : QString(),
+      f.message});
+  row->setData(0, kLineRole, f.line);
   return row;
 }
 }  // namespace
@@ -66,6 +67,7 @@ void TCheckPanel::CheckNow() {
 
 void TCheckPanel::Finished() {
   clear();
+  FFindings.clear();
   FShownText = FCheckedText;
   static const QRegularExpression finding(
       QStringLiteral("^-:(\\d+):(\\d+): (error|warning): (.*)$"));
@@ -74,8 +76,8 @@ void TCheckPanel::Finished() {
   for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
     const QRegularExpressionMatch m = finding.match(line);
     if (m.hasMatch())
-      addTopLevelItem(
-          Row(m.captured(3), m.captured(1).toInt(), m.captured(2).toInt(), m.captured(4)));
+      FFindings.push_back(
+          {m.captured(3), m.captured(1).toInt(), m.captured(2).toInt(), m.captured(4)});
   }
   // A check that ended without its summary did not run through: that is a finding too.
   const bool ranThrough = FProcess.error() != QProcess::FailedToStart &&
@@ -85,9 +87,10 @@ void TCheckPanel::Finished() {
     const QString why = FProcess.error() == QProcess::FailedToStart ? FProcess.errorString()
                         : !err.isEmpty()                            ? err
                                          : QStringLiteral("it ended without a report");
-    addTopLevelItem(Row(QStringLiteral("error"), 0, 0,
-                        QStringLiteral("the check could not run (%1): %2").arg(FTool, why)));
+    FFindings.push_back({QStringLiteral("error"), 0, 0,
+                         QStringLiteral("the check could not run (%1): %2").arg(FTool, why)});
   }
+  for (const TFinding& f : FFindings) addTopLevelItem(Row(f));
   resizeColumnToContents(0);
   resizeColumnToContents(1);
   emit Checked();

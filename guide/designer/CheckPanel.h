@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <vector>
+
 class TDesignDocument;
 
 class TCheckPanel : public QTreeWidget {
@@ -26,6 +28,18 @@ class TCheckPanel : public QTreeWidget {
   void CheckNow();
   // The time from a change to its check.
   static constexpr int kDelayMs = 500;
+
+  // A row: "error" or "warning", the line and column (0 when it has no place), the message.
+  struct TFinding {
+    QString kind;
+    int line = 0;
+    int column = 0;
+    QString message;
+  };
+  // The rows of the last finished check, and the text they were found in: while that is not
+  // the document's text, a newer check is still to come.
+  const std::vector<TFinding>& Findings() const { return FFindings; }
+  const QString& FindingsText() const { return FShownText; }
 
  signals:
   // The rows are a finished check's.
@@ -43,4 +57,5 @@ class TCheckPanel : public QTreeWidget {
   bool FAgain = false;
   QString FCheckedText;  // the text the check under way (or the last) was given
   QString FShownText;    // the text the rows were found in: their lines are its lines
+  std::vector<TFinding> FFindings;
 };

@@ -8,6 +8,7 @@
 #include "Guard.h"
 #include "GuideRun.h"
 #include "NewDescription.h"
+#include "PopupView.h"
 #include "PropertyEditor.h"
 #include "Reader.h"
 #include "Selection.h"
@@ -49,6 +50,7 @@ TDesignerWindow::~TDesignerWindow() {
   delete FCanvas;
   delete FTree;
   delete FEditor;
+  delete FPopup;
   delete FCheck;
   FDocument.reset();
 }
@@ -132,6 +134,7 @@ void TDesignerWindow::BuildMenus() {
   focus(tr("&Components"), QKeySequence(QStringLiteral("Alt+2")), QStringLiteral("components"));
   focus(tr("&Properties"), QKeySequence(QStringLiteral("Alt+3")), QStringLiteral("properties"));
   focus(tr("C&heck"), QKeySequence(QStringLiteral("Alt+4")), QStringLiteral("check"));
+  focus(tr("P&opup"), QKeySequence(QStringLiteral("Alt+5")), QStringLiteral("popup"));
 }
 
 bool TDesignerWindow::Open(const QString& path, QString& reason) {
@@ -145,6 +148,7 @@ bool TDesignerWindow::Open(const QString& path, QString& reason) {
   delete std::exchange(FCanvas, nullptr);
   delete std::exchange(FTree, nullptr);
   delete std::exchange(FEditor, nullptr);
+  delete std::exchange(FPopup, nullptr);
   delete std::exchange(FCheck, nullptr);
   FSelection->Set({});
   FDocument = std::move(document);
@@ -194,6 +198,8 @@ void TDesignerWindow::ShowDocument() {
   dock(tr("Properties"), QStringLiteral("properties"), Qt::RightDockWidgetArea, FEditor);
   FCheck = new TCheckPanel(document, FTool);
   dock(tr("Check"), QStringLiteral("check"), Qt::BottomDockWidgetArea, FCheck);
+  FPopup = new TPopupView(document, FSelection, FCheck, FTool);
+  dock(tr("Popup"), QStringLiteral("popup"), Qt::RightDockWidgetArea, FPopup);
   // The first check starts a moment after the board is on the screen, as after a change: its
   // process would only delay the first paint.
   QTimer::singleShot(TCheckPanel::kDelayMs, FCheck, &TCheckPanel::CheckNow);

@@ -1,8 +1,9 @@
 // The guide designer's main window: the board canvas in the middle, zoomed in a scroll area;
-// the component tree, the property editor and the check panel docked around it; the File, Edit
-// and View menus; the pointer's photograph pixel and the zoom in the status bar. It holds one
-// document at a time (Open replaces it; none before the first) and asks before unsaved changes
-// are lost. Its title is the file's name, with "*" while there are unsaved changes.
+// the component tree, the property editor, the check panel and the chosen item's popup docked
+// around it; the File, Edit and View menus; the pointer's photograph pixel and the zoom in the
+// status bar. It holds one document at a time (Open replaces it; none before the first) and asks
+// before unsaved changes are lost. Its title is the file's name, with "*" while there are unsaved
+// changes.
 #pragma once
 
 #include <QMainWindow>
@@ -18,6 +19,7 @@ class TCheckPanel;
 class TComponentTree;
 class TDesignDocument;
 class TGuideRun;
+class TPopupView;
 class TPropertyEditor;
 class TSelection;
 
@@ -69,6 +71,7 @@ class TDesignerWindow : public QMainWindow {
   TComponentTree* FTree = nullptr;
   TPropertyEditor* FEditor = nullptr;
   TCheckPanel* FCheck = nullptr;
+  TPopupView* FPopup = nullptr;
   QLabel* FPointer;
   QLabel* FZoom;
   QAction* FSave;
