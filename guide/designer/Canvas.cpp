@@ -65,9 +65,10 @@ void TBoardCanvas::SetZoom(int percent) {
   emit ZoomChanged(FZoom);
 }
 
-void TBoardCanvas::SetAddingRing(bool on) {
-  if (on == FAddingRing) return;
+void TBoardCanvas::SetAddTool(bool on, bool withPanel) {
+  if (on == FAddingRing && (!on || withPanel == FWithPanel)) return;
   FAddingRing = on;
+  FWithPanel = on && withPanel;
   setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
   emit AddingRingChanged(on);
 }
@@ -265,7 +266,12 @@ void TBoardCanvas::AddRing(const QPoint& from, const QPoint& to) {
                             .intersected(QRect(0, 0, board->Width(), board->Height()));
   if (onBoard.width() < 2 || onBoard.height() < 2) return;
   const QString name = UniqueName(Form(), QStringLiteral("Highlight"));
-  FDocument->Change(tr("Add Ring"), [&](TMainForm& form) { AddHighlight(form, BoardOf(&form), onBoard, name); });
+  if (FWithPanel) {
+    const QString panel = UniqueName(Form(), QStringLiteral("Panel"));
+    FDocument->Change(tr("New Item"), [&](TMainForm& form) { AddItem(form, BoardOf(&form), onBoard, name, panel); });
+  } else {
+    FDocument->Change(tr("Add Ring"), [&](TMainForm& form) { AddHighlight(form, BoardOf(&form), onBoard, name); });
+  }
   SetAddingRing(false);
   FSelection->Set({name});
   emit RingAdded(name);

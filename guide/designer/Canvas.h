@@ -38,7 +38,10 @@ class TBoardCanvas : public QWidget {
   // The add-ring tool: the next rectangle drawn on the photograph makes a ring; Escape or a
   // ring made turns it off.
   bool AddingRing() const { return FAddingRing; }
-  void SetAddingRing(bool on);
+  void SetAddingRing(bool on) { SetAddTool(on, false); }
+  // The new-item tool: the same, and the ring gets a radio panel of its own (its popup).
+  bool AddingItem() const { return FAddingRing && FWithPanel; }
+  void SetAddingItem(bool on) { SetAddTool(on, true); }
 
   // Where a point of the canvas is in the main window's inside, in its pixels.
   QPoint FormPoint(const QPoint& canvasPoint) const;
@@ -54,6 +57,7 @@ class TBoardCanvas : public QWidget {
   // The pointer is over this pixel of the photograph; nullopt when it is off the photograph.
   void PointerAt(std::optional<QPoint> photographPixel);
   void ZoomChanged(int percent);
+  // The add-ring or new-item tool turned on or off (AddingItem() tells which).
   void AddingRingChanged(bool on);
   // A ring was drawn: it is chosen, its title still to be given.
   void RingAdded(const QString& name);
@@ -81,12 +85,14 @@ class TBoardCanvas : public QWidget {
   void DragTo(const QPoint& canvasPoint, bool keepAspect);
   void ReportPointer(const QPoint& canvasPoint);
   void AddRing(const QPoint& from, const QPoint& to);
+  void SetAddTool(bool on, bool withPanel);
 
   TDesignDocument* FDocument;
   TSelection* FSelection;
   QImage FPicture;
   int FZoom = 100;
   bool FAddingRing = false;
+  bool FWithPanel = false;
 
   TDrag FDrag = TDrag::None;
   QPoint FPressAt;  // canvas pixels

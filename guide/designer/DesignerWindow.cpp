@@ -85,8 +85,15 @@ void TDesignerWindow::BuildMenus() {
   FAddRing->setCheckable(true);
   FAddRing->setShortcut(QKeySequence(Qt::Key_Insert));
   FAddRing->setToolTip(tr("Add a ring: draw a rectangle on the photograph (Insert)"));
-  connect(FAddRing, &QAction::toggled, this, [this](bool on) {
+  connect(FAddRing, &QAction::triggered, this, [this](bool on) {
     if (FCanvas) FCanvas->SetAddingRing(on);
+  });
+  FNewItem = FEdit->addAction(tr("New &Item"));
+  FNewItem->setCheckable(true);
+  FNewItem->setShortcut(QKeySequence(QStringLiteral("Ctrl+Ins")));
+  FNewItem->setToolTip(tr("A new item: draw its ring on the photograph; it gets a popup panel of its own (Ctrl+Insert)"));
+  connect(FNewItem, &QAction::triggered, this, [this](bool on) {
+    if (FCanvas) FCanvas->SetAddingItem(on);
   });
   FDelete = FEdit->addAction(tr("&Delete"), this, &TDesignerWindow::DeleteChosen);
   FDelete->setShortcut(QKeySequence::Delete);
@@ -100,6 +107,7 @@ void TDesignerWindow::BuildMenus() {
   QToolBar* tools = addToolBar(tr("Tools"));
   tools->setObjectName(QStringLiteral("tools"));
   tools->addAction(FAddRing);
+  tools->addAction(FNewItem);
   tools->addAction(FRun);
 
   FView = menuBar()->addMenu(tr("&View"));
@@ -174,6 +182,8 @@ void TDesignerWindow::ShowDocument() {
   FRedo->setEnabled(false);
   FAddRing->setEnabled(have);
   FAddRing->setChecked(false);
+  FNewItem->setEnabled(have);
+  FNewItem->setChecked(false);
   FDelete->setEnabled(have);
   FDuplicate->setEnabled(have);
   FRun->setEnabled(have);
@@ -224,7 +234,10 @@ void TDesignerWindow::ShowDocument() {
   connect(FCanvas, &TBoardCanvas::PointerAt, this, [this](std::optional<QPoint> p) {
     FPointer->setText(p ? tr("%1, %2 px").arg(p->x()).arg(p->y()) : QString());
   });
-  connect(FCanvas, &TBoardCanvas::AddingRingChanged, FAddRing, &QAction::setChecked);
+  connect(FCanvas, &TBoardCanvas::AddingRingChanged, this, [this](bool on) {
+    FAddRing->setChecked(on && !FCanvas->AddingItem());
+    FNewItem->setChecked(FCanvas->AddingItem());
+  });
   const auto zoom = [this](int percent) { FZoom->setText(tr("%1 %").arg(percent)); };
   connect(FCanvas, &TBoardCanvas::ZoomChanged, this, zoom);
   zoom(FCanvas->Zoom());

@@ -79,6 +79,7 @@ class TDesignerWindow : public QMainWindow {
   QAction* FUndo = nullptr;
   QAction* FRedo = nullptr;
   QAction* FAddRing = nullptr;
+  QAction* FNewItem = nullptr;
   QAction* FDelete = nullptr;
   QAction* FDuplicate = nullptr;
   QAction* FRun = nullptr;

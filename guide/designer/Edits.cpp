@@ -53,6 +53,20 @@ TBoardHighlight* AddHighlight(TMainForm& form, TBoardImage* board, const QRect& 
   return ring;
 }
 
+TBoardHighlight* AddItem(TMainForm& form, TBoardImage* board, const QRect& rect, const QString& ringName,
+                         const QString& panelName) {
+  TBoardHighlight* ring = AddHighlight(form, board, rect, ringName);
+  auto* panel = new TRadioPanel(&form);  // owned by the form
+  panel->SetName(panelName);
+  panel->SetParent(&form);
+  // The popup opens where the panel stands, counted from the board image's place: to the ring's
+  // right. A panel without controls is the popup's text alone: the guide's own are 9 px high.
+  panel->SetBounds(board->Left() + ring->Left() + ring->Width() + 8, board->Top() + ring->Top(), 193, 9);
+  panel->SetBevelOuter(ui::bvNone);
+  ring->SetRadioPanel(panel);
+  return ring;
+}
+
 QStringList DeleteHighlights(TMainForm& form, const QStringList& names) {
   QSet<const QObject*> gone;
   std::vector<TBoardHighlight*> rings;

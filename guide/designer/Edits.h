@@ -1,7 +1,8 @@
 // The designer's edits that make or remove components, each run inside one change of the
 // document: a new ring drawn on the photograph, the chosen rings deleted (every reference to them
 // cleared, so that nothing points at a component that is gone) or duplicated beside themselves.
-// Names are made unique among the main window's components: Highlight1, Highlight2, ...
+// Names are made unique among the main window's components: Highlight1, Highlight2, ...,
+// Panel1, ...
 #pragma once
 
 #include <QRect>
@@ -21,6 +22,11 @@ TBoardImage* BoardOf(const TComponent* root);
 
 // A new ring on board at rect (the board's pixels), named name, with no title yet.
 TBoardHighlight* AddHighlight(TMainForm& form, TBoardImage* board, const QRect& rect, const QString& name);
+
+// A new item: a ring as AddHighlight makes it, with a radio panel of its own (named panelName,
+// its text still to be written), placed to open beside the ring.
+TBoardHighlight* AddItem(TMainForm& form, TBoardImage* board, const QRect& rect, const QString& ringName,
+                         const QString& panelName);
 
 // Of the named components, deletes the rings (the photograph, the main window and the other
 // controls are not deleted here). Every published reference to them is cleared first. Returns

@@ -117,3 +117,32 @@ TEST_F(DesignEdits, ADuplicateStandsBesideItsOriginalInItsLinkedGroup) {
   EXPECT_TRUE(boxes.Boxes().empty());
   EXPECT_EQ(doc.UndoStack()->count(), 1);
 }
+
+TEST_F(DesignEdits, ANewItemIsARingWithAPanelOfItsOwnInOneStep) {
+  AssetCopy assets;
+  TDesignDocument doc(assets.DescriptionPath());
+  MessageBoxRecorder boxes;
+  TSelection selection;
+  TBoardCanvas canvas(&doc, &selection);
+  canvas.SetAddingItem(true);
+  EXPECT_TRUE(canvas.AddingRing());
+  Drag(&canvas, QPoint(142 + 300, 2 + 400), QPoint(142 + 340, 2 + 430));
+  EXPECT_FALSE(canvas.AddingItem());
+  EXPECT_EQ(doc.UndoStack()->count(), 1);
+  EXPECT_EQ(doc.UndoStack()->undoText(), QStringLiteral("New Item"));
+  auto* ring = qobject_cast<TBoardHighlight*>(doc.Form()->FindComponent(QStringLiteral("Highlight1")));
+  ASSERT_NE(ring, nullptr);
+  ASSERT_NE(ring->RadioPanel(), nullptr);
+  EXPECT_EQ(ring->RadioPanel()->Name(), QStringLiteral("Panel1"));
+  EXPECT_TRUE(boxes.Boxes().empty());
+  // Its panel opens to the ring's right (the board stands at 142,2).
+  EXPECT_TRUE(doc.Text().contains(QLatin1String(
+      "  object Panel1: TRadioPanel\n    Left = 490\n    Top = 402\n    Width = 193\n    Height = 9\n  end\n")))
+      << doc.Text().toStdString();
+  EXPECT_TRUE(doc.Text().contains(QLatin1String("      RadioPanel = Panel1\n")));
+  // Of an item of its own: the check's rule that no other item shows its panel holds.
+  for (const THighlightItem& item : HighlightItems(doc.Form()))
+    if (std::find(item.members.begin(), item.members.end(), ring) != item.members.end()) {
+      EXPECT_EQ(item.members.size(), 1u);
+    }
+}
