@@ -21,7 +21,10 @@ TComponentTree::TComponentTree(TDesignDocument* document, QWidget* parent)
     : QTreeWidget(parent), FDocument(document) {
   setHeaderHidden(true);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
-  connect(document, &TDesignDocument::Changed, this, &TComponentTree::Rebuild);
+  // A drag changes no component's name or place in the tree: the tree is made again at its end.
+  connect(document, &TDesignDocument::Changed, this, [this] {
+    if (!FDocument->Changing()) Rebuild();
+  });
   connect(this, &QTreeWidget::itemSelectionChanged, this, &TComponentTree::RowsChosen);
   Rebuild();
 }

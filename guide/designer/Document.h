@@ -53,6 +53,9 @@ class TDesignDocument : public QObject {
   // BeginChange.
   void BeginChange(const QString& what);
   void EndChange();
+  // Whether a change made of many is under way (a drag): the rooms that show the whole tree
+  // bring themselves up to date at its end, not at each of its moves.
+  bool Changing() const { return FChangeDepth > 0; }
 
   // Writes the text to the file, safely (the old file stays whole on a failure); reason says
   // why it failed.

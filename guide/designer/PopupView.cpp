@@ -107,9 +107,11 @@ TPopupView::TPopupView(TDesignDocument* document, TSelection* selection, TCheckP
   connect(&FDelay, &QTimer::timeout, this, [this] {
     if (!FItem.isEmpty()) DrawNow();
   });
+  // A drag elsewhere (a ring on the board) is shown at its end; one of this view's own shows
+  // its panel at every move.
   connect(document, &TDesignDocument::Changed, this, [this] {
     FDelay.start();
-    Refresh();
+    if (!FDocument->Changing() || FChanging) Refresh();
   });
   connect(selection, &TSelection::Changed, this, &TPopupView::Refresh);
   if (check) connect(check, &TCheckPanel::Checked, this, &TPopupView::ShowTextBox);

@@ -238,7 +238,10 @@ TPropertyEditor::TPropertyEditor(TDesignDocument* document, QWidget* parent)
   connect(FTree, &QTreeWidget::itemActivated, this,
           [this](QTreeWidgetItem* item, int) { Edit(item); });
   connect(FTree, &QTreeWidget::itemChanged, this, &TPropertyEditor::ItemChanged);
-  connect(document, &TDesignDocument::Changed, this, &TPropertyEditor::Refresh);
+  // During a drag the rows catch up at its end: each move would cost a read of every value.
+  connect(document, &TDesignDocument::Changed, this, [this] {
+    if (!FDocument->Changing()) Refresh();
+  });
 }
 
 TPropertyEditor::~TPropertyEditor() = default;
