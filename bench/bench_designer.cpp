@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 
 #include "EventLoop.h"
+#include "GuideStart.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,13 +35,7 @@ void Seconds(benchmark::State& state, std::chrono::steady_clock::time_point star
 void GuideStartBaseline(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    auto form = std::make_unique<TMainForm>(nullptr);
-    std::vector<TBoardHighlight*> rings;
-    TBoardImage* board = form->BoardImage1;
-    for (int i = 0; i < board->ControlCount(); ++i)
-      if (auto* h = qobject_cast<TBoardHighlight*>(board->Controls(i))) rings.push_back(h);
-    form->Show();
-    RunUntil([&] { return std::all_of(rings.begin(), rings.end(), [](auto* h) { return h->Prepared(); }); });
+    const auto form = StartGuideToFirstCompletePaint();
     Seconds(state, start);
   }
 }

@@ -19,6 +19,7 @@
 #include <QPainter>
 
 #include "EventLoop.h"
+#include "GuideStart.h"
 
 #include <benchmark/benchmark.h>
 
@@ -93,15 +94,7 @@ void PaintBarePhotographBaseline(benchmark::State& state) {
 }
 BENCHMARK(PaintBarePhotographBaseline)->Unit(benchmark::kMillisecond);
 void StartupToFirstCompletePaint(benchmark::State& state) {
-  for (auto _ : state) {
-    auto form = std::make_unique<TMainForm>(nullptr);
-    std::vector<TBoardHighlight*> rings;
-    TBoardImage* board = form->BoardImage1;
-    for (int i = 0; i < board->ControlCount(); ++i)
-      if (auto* h = qobject_cast<TBoardHighlight*>(board->Controls(i))) rings.push_back(h);
-    form->Show();
-    RunUntil([&] { return std::all_of(rings.begin(), rings.end(), [](auto* h) { return h->Prepared(); }); });
-  }
+  for (auto _ : state) StartGuideToFirstCompletePaint();
 }
 BENCHMARK(StartupToFirstCompletePaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 

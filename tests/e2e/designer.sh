@@ -32,14 +32,7 @@ WID=$(e2e_find_window 20 --onlyvisible --name "$TITLE")
 [[ -n $WID ]] || e2e_fail "no designer window titled \"MainForm.form - QX-8840 Guide Designer\" within 20 s"
 e2e_activate
 
-# The canvas, found on the screen and proved by a pixel of the photograph (board image at 142,2
-# of the main window's inside; photograph pixel 300,400 is under no ring or popup).
-deadline=$((SECONDS + 10))
-until e2e_screenshot "$WID" && e2e_designer_canvas &&
-  TOLERANCE=8 e2e_close_enough "$(e2e_pixel $((CANVAS_X + 142 + 300)) $((CANVAS_Y + 2 + 400)))" "$(e2e_jpeg_pixel 300 400)"; do
-  ((SECONDS < deadline)) || e2e_fail "the board canvas was not found with the photograph at its place"
-  sleep 0.2
-done
+e2e_wait_designer_canvas
 cp "$E2E_WORK/screen.png" "$E2E_ARTIFACTS/designer-100.png"
 e2e_log "canvas at $CANVAS_X,$CANVAS_Y"
 

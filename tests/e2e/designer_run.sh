@@ -39,12 +39,7 @@ WID=$(e2e_find_window 20 --onlyvisible --name '^MainForm\.form - QX-8840 Guide D
 [[ -n $WID ]] || e2e_fail "no designer window within 20 s"
 DESIGNER=$WID
 e2e_activate
-deadline=$((SECONDS + 10))
-until e2e_screenshot "$WID" && e2e_designer_canvas &&
-  TOLERANCE=8 e2e_close_enough "$(e2e_pixel $((CANVAS_X + 142 + 300)) $((CANVAS_Y + 2 + 400)))" "$(e2e_jpeg_pixel 300 400)"; do
-  ((SECONDS < deadline)) || e2e_fail "the board canvas was not found with the photograph at its place"
-  sleep 0.2
-done
+e2e_wait_designer_canvas
 
 # A ring on a free part of the board (300,400 to 340,430), titled, left unsaved.
 xdotool key Insert

@@ -489,6 +489,8 @@ e2e_describe_window() {
 #   e2e_wait_title WIN REGEX SECONDS WHAT  # up to SECONDS for WIN's title to match REGEX
 #   e2e_designer_canvas                    # CANVAS_X, CANVAS_Y: the board canvas's top left on the
 #                                          # screen, from the last screenshot of $WID
+#   e2e_wait_designer_canvas               # the same, waited for (10 s) and proved by a pixel of
+#                                          # the real photograph (needs board.rgb, PHOTO_W)
 #   e2e_drag X1 Y1 X2 Y2                   # the real pointer drags with button 1, in steps
 e2e_wait_title() {
   local deadline=$((SECONDS + $3)) title=""
@@ -517,6 +519,17 @@ e2e_designer_canvas() {
   while ((y > wy)) && [[ $(e2e_pixel "$((CANVAS_X + 130))" "$((y - 1))") == "255 255 255" ]]; do ((y--)); done
   ((y > wy)) || return 1
   CANVAS_Y=$y
+}
+
+# The canvas at 100 %, with the real description's board image at 142,2 of the main window's
+# inside: its photograph pixel 300,400, under no ring or popup, must be on the screen there.
+e2e_wait_designer_canvas() {
+  local deadline=$((SECONDS + 10))
+  until e2e_screenshot "$WID" && e2e_designer_canvas &&
+    TOLERANCE=8 e2e_close_enough "$(e2e_pixel $((CANVAS_X + 142 + 300)) $((CANVAS_Y + 2 + 400)))" "$(e2e_jpeg_pixel 300 400)"; do
+    ((SECONDS < deadline)) || e2e_fail "the designer's board canvas was not found with the photograph at its place"
+    sleep 0.2
+  done
 }
 
 e2e_drag() {
