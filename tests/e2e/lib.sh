@@ -369,13 +369,18 @@ e2e_wait_help_window() {
   [[ -n $HELP_WID ]] || e2e_fail "the help window \"$HELP_TITLE\" did not appear within ${1:-20} s"
 }
 
-# Waits up to 10 s until no window titled $1 is visible.
-e2e_wait_window_gone() {
-  local deadline=$((SECONDS + 10))
+# Whether no window titled $1 is visible within $2 seconds.
+e2e_window_gone_within() {
+  local deadline=$((SECONDS + $2))
   while [[ -n $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null) ]]; do
-    ((SECONDS < deadline)) || e2e_fail "the window \"$1\" is still visible 10 s after $2"
+    ((SECONDS < deadline)) || return 1
     sleep 0.05
   done
+}
+
+# Waits up to 10 s until no window titled $1 is visible.
+e2e_wait_window_gone() {
+  e2e_window_gone_within "$1" 10 || e2e_fail "the window \"$1\" is still visible 10 s after $2"
 }
 
 # Closes the help window from the window manager (Alt+F4), which only hides it and starts no tour,
@@ -388,11 +393,7 @@ e2e_close_help_window() {
   # Now and then an Alt+F4 sent right after the start goes unanswered (the window stays active
   # and shown; not understood yet). This only clears the way for other tests, so a second one
   # is sent, and said.
-  local deadline=$((SECONDS + 3))
-  while [[ -n $(xdotool search --onlyvisible --name "^$HELP_TITLE\$" 2>/dev/null) ]] && ((SECONDS < deadline)); do
-    sleep 0.05
-  done
-  if [[ -n $(xdotool search --onlyvisible --name "^$HELP_TITLE\$" 2>/dev/null) ]]; then
+  if ! e2e_window_gone_within "$HELP_TITLE" 3; then
     e2e_log "the help window was still shown 3 s after Alt+F4: activated and Alt+F4 again"
     timeout 10 xdotool windowactivate --sync "$HELP_WID" >/dev/null 2>&1 || true
     xdotool key alt+F4
