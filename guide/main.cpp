@@ -2,6 +2,7 @@
 // design command opens the designer on the display.
 #include "Commands.h"
 #include "Design.h"
+#include "Startup.h"
 #include "WindowSystem.h"
 
 #include <QApplication>
@@ -42,7 +43,13 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(QuietMessages);
   // The designer's display: one that cannot be had ends the tool with one line saying why, as
   // the program does, not with Qt's abort.
-  if (onScreen) PreferX11(argc, argv);
+  if (onScreen) {
+    PreferX11(argc, argv);
+    // As the program does: the font configuration and the photograph are read on a worker while
+    // Qt connects to the display.
+    const QString path = ParseDesignArguments(command.rest).path;
+    if (!path.isEmpty()) StartAhead(path);
+  }
   std::optional<TPlatformStart> start;
   if (onScreen) start.emplace("qx8840-guide", argc, argv);
   QApplication qt(argc, argv);
