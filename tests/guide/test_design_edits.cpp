@@ -146,3 +146,49 @@ TEST_F(DesignEdits, ANewItemIsARingWithAPanelOfItsOwnInOneStep) {
       EXPECT_EQ(item.members.size(), 1u);
     }
 }
+
+// Each bound of the tools at the edge and one pixel past it: a copy that just fits to its
+// original's right goes there, one a pixel wider goes down and right; a drawn ring of 2 x 2
+// pixels is made, one a pixel narrow is not; a press that moves 2 pixels is a click, 3 a drag.
+TEST_F(DesignEdits, TheToolsBoundsAtTheEdgeAndJustPast) {
+  AssetCopy assets;
+  TDesignDocument doc(assets.DescriptionPath());
+  TSelection selection;
+  TBoardCanvas canvas(&doc, &selection);
+  const struct {
+    int left;  // the USB ring's (109 wide) on the 600-pixel board
+    QPoint copyAt;
+  } copies[] = {{374, {491, 200}}, {375, {385, 210}}};
+  for (const auto& c : copies) {
+    QStringList made;
+    doc.Change(QStringLiteral("Place"), [&](TMainForm& f) { f.USBHighlight->SetLeft(c.left); });
+    doc.Change(QStringLiteral("Duplicate"),
+               [&](TMainForm& f) { made = DuplicateHighlights(f, {QStringLiteral("USBHighlight")}); });
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(Bounds(doc.Form(), made.first()).topLeft(), c.copyAt) << "original at " << c.left;
+    doc.Change(QStringLiteral("Delete"), [&](TMainForm& f) { DeleteHighlights(f, made); });
+  }
+
+  const QPoint free(142 + 300, 2 + 400);  // on the photograph, under no ring
+  const struct {
+    QPoint size;
+    bool made;
+  } rings[] = {{{2, 2}, true}, {{1, 5}, false}};
+  for (const auto& r : rings) {
+    const int steps = doc.UndoStack()->count();
+    canvas.SetAddingRing(true);
+    Drag(&canvas, free, free + r.size);
+    EXPECT_EQ(doc.UndoStack()->count(), steps + (r.made ? 1 : 0)) << r.size.x() << " x " << r.size.y();
+    canvas.SetAddingRing(false);
+  }
+
+  const QPoint usb = QRect(142 + 375, 202, 109, 81).center();
+  const struct {
+    int by;
+    int left;
+  } presses[] = {{2, 375}, {3, 378}};
+  for (const auto& p : presses) {
+    Drag(&canvas, usb, usb + QPoint(p.by, 0));
+    EXPECT_EQ(Bounds(doc.Form(), "USBHighlight").left(), p.left) << "moved by " << p.by;
+  }
+}
