@@ -2,6 +2,7 @@
 // each text it accepts, the writer must give the same text back unchanged, and after a small
 // edit derived from the input a text that reads back to an equal tree and that a second
 // write repeats byte for byte.
+#include "Edits.h"
 #include "Reader.h"
 #include "SetupCtrls.h"
 #include "Writer.h"
@@ -24,7 +25,7 @@ TFuzzFolder* gFolder = nullptr;
 }
 
 // A small edit chosen by the input's last bytes: a control moved or resized, a caption or
-// title changed, a component renamed or deleted. Places and sizes stay within what the reader
+// title changed (a ring's as the designer makes it), a component renamed or deleted. Places and sizes stay within what the reader
 // takes: the setters take more, and the designer refuses such a change before it is written.
 void Edit(TMainForm& form, const uint8_t* data, size_t size) {
   if (size < 3 || form.ComponentCount() == 0) return;
@@ -47,7 +48,15 @@ void Edit(TMainForm& form, const uint8_t* data, size_t size) {
     case 2: {
       const QString text = QStringLiteral("it's #%1 & \"").arg(amount) + QChar(amount % 40);
       if (c->metaObject()->indexOfProperty("Caption") >= 0) c->setProperty("Caption", text);
-      if (c->metaObject()->indexOfProperty("Title") >= 0) c->setProperty("Title", text);
+      if (auto* ring = qobject_cast<TBoardHighlight*>(c)) {
+        // As the designer retitles a ring: the rings it shared a panel with follow it, or it
+        // gives the panel up.
+        const std::vector<TBoardHighlight*> partners = PanelPartners(ring);
+        ring->SetTitle(text);
+        SettleParting(ring, PartedPartners(ring, partners), amount % 2 == 0);
+      } else if (c->metaObject()->indexOfProperty("Title") >= 0) {
+        c->setProperty("Title", text);
+      }
       break;
     }
     case 3: {

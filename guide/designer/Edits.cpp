@@ -120,3 +120,37 @@ QStringList DuplicateHighlights(TMainForm& form, const QStringList& names) {
   }
   return made;
 }
+
+std::vector<TBoardHighlight*> PanelPartners(TBoardHighlight* ring) {
+  std::vector<TBoardHighlight*> partners;
+  if (!ring->RadioPanel()) return partners;
+  TWinControl* board = ring->Parent();
+  for (int i = 0; board && i < board->ControlCount(); ++i) {
+    auto* member = qobject_cast<TBoardHighlight*>(board->Controls(i));
+    if (member && member != ring && ring->LinkedWith(member) && member->RadioPanel() == ring->RadioPanel())
+      partners.push_back(member);
+  }
+  return partners;
+}
+
+std::vector<TBoardHighlight*> PartedPartners(const TBoardHighlight* ring,
+                                             const std::vector<TBoardHighlight*>& partners) {
+  std::vector<TBoardHighlight*> parted;
+  for (TBoardHighlight* partner : partners) {
+    if (partner->RadioPanel() == ring->RadioPanel() && !ring->LinkedWith(partner))
+      parted.push_back(partner);
+  }
+  return parted;
+}
+
+void SettleParting(TBoardHighlight* ring, const std::vector<TBoardHighlight*>& parted, bool follow) {
+  if (parted.empty()) return;
+  if (!follow) {
+    ring->SetRadioPanel(nullptr);
+    return;
+  }
+  for (TBoardHighlight* partner : parted) {
+    partner->SetTitle(ring->Title());
+    partner->SetHighlightType(ring->HighlightType());
+  }
+}

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class TBoardHighlight;
 class TBoardImage;
 class TComponent;
@@ -36,3 +38,17 @@ QStringList DeleteHighlights(TMainForm& form, const QStringList& names);
 // A copy of each named ring, every published property but its name the same, beside it on the
 // board (to its right when it fits there, else down and right by 10 px). Returns the new names.
 QStringList DuplicateHighlights(TMainForm& form, const QStringList& names);
+
+// The rings of ring's linked group that show the same panel as it. A change of ring's Title or
+// HighlightType parts it from them, and a panel may be shown by one item only: a description
+// in which two items show it loses the panel of one of them when it is read again.
+std::vector<TBoardHighlight*> PanelPartners(TBoardHighlight* ring);
+
+// Once ring's Title or HighlightType has changed: of partners (PanelPartners taken before the
+// change), those it is no longer linked with.
+std::vector<TBoardHighlight*> PartedPartners(const TBoardHighlight* ring,
+                                             const std::vector<TBoardHighlight*>& partners);
+
+// Mends a parting: with follow, each of parted takes ring's Title and HighlightType and is one
+// group with it again; without, ring gives up the panel, which parted keep.
+void SettleParting(TBoardHighlight* ring, const std::vector<TBoardHighlight*>& parted, bool follow);

@@ -2,9 +2,11 @@
 
 #include "Application.h"
 #include "Document.h"
+#include "Edits.h"
 #include "Events.h"
 #include "Graphics.h"
 #include "Reader.h"
+#include "SetupCtrls.h"
 #include "Writer.h"
 #include "template.h"
 
@@ -595,7 +597,7 @@ bool TPropertyEditor::Apply(const QString& component, const QString& property,
     FDocument->Change(QStringLiteral("Set %1").arg(naming ? QStringLiteral("Name") : property),
                       [&](TMainForm& form) {
                         TComponent* target = FindByName(&form, component);
-                        if (!naming) return ReadPropertyValue(&form, target, property, text);
+                        if (!naming) return SetValue(form, target, property, text);
                         if (text.trimmed().isEmpty())
                           throw EComponentError(QStringLiteral("A component needs a name"));
                         target->SetName(text.trimmed());
@@ -606,6 +608,9 @@ bool TPropertyEditor::Apply(const QString& component, const QString& property,
                           if (shown == wanted) FShownName = FName;
                         }
                       });
+  } catch (const TCancelled&) {
+    Refresh();
+    return false;
   } catch (...) {
     FName = wanted;
     FShownName = shown;
@@ -613,6 +618,31 @@ bool TPropertyEditor::Apply(const QString& component, const QString& property,
     return false;
   }
   return true;
+}
+
+void TPropertyEditor::SetValue(TMainForm& form, TComponent* target, const QString& property,
+                               const QString& text) {
+  auto* ring = qobject_cast<TBoardHighlight*>(target);
+  const bool linking = ring && (property.compare(QLatin1String("Title"), Qt::CaseInsensitive) == 0 ||
+                                property.compare(QLatin1String("HighlightType"), Qt::CaseInsensitive) == 0);
+  const std::vector<TBoardHighlight*> partners = linking ? PanelPartners(ring) : std::vector<TBoardHighlight*>();
+  ReadPropertyValue(&form, target, property, text);
+  const std::vector<TBoardHighlight*> parted = PartedPartners(ring, partners);
+  if (parted.empty()) return;
+  QStringList names;
+  for (const TBoardHighlight* partner : parted) names << partner->Name();
+  const QString panel = ring->RadioPanel()->Name();
+  const QString question =
+      QStringLiteral("%1's %2 property changed. It shares %3 with %4, which stay linked with it "
+                     "only if their %2 changes too. Change it there too?\n\n"
+                     "Yes changes it there too. No takes %3 from %1: a panel is shown by one "
+                     "item only.")
+          .arg(ring->Name(), property, panel, names.join(QLatin1String(", ")));
+  const int flags = MB_YESNOCANCEL | MB_ICONQUESTION;
+  const int answer = Application ? Application->MessageBox(question, QStringLiteral("Confirm"), flags)
+                                 : ShowQtMessageBox(question, QStringLiteral("Confirm"), flags);
+  if (answer != IDYES && answer != IDNO) throw TCancelled();
+  SettleParting(ring, parted, answer == IDYES);
 }
 
 void TPropertyEditor::Refuse(const QString& component, const QString& property,

@@ -90,6 +90,10 @@ class TPropertyEditor : public QWidget {
   void Request(const QString& component, const QString& property, const QString& text);
   bool Apply(const QString& component, const QString& property, const QString& text);
   void Refuse(const QString& component, const QString& property, const QString& why);
+  // Sets the value inside a change. A ring parted by it from the rings it shares a panel with
+  // asks whether they follow; Cancel throws TCancelled, which undoes the change without a box.
+  void SetValue(TMainForm& form, TComponent* target, const QString& property, const QString& text);
+  struct TCancelled {};
   void ItemChanged(QTreeWidgetItem* item, int column);
   void Edit(QTreeWidgetItem* item);
   void EditLines(const QString& property);

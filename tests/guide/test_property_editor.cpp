@@ -4,6 +4,7 @@
 // kind of value gets, and the rows following the document through a change and its undo.
 #include "Document.h"
 #include "PropertyEditor.h"
+#include "SetupCtrls.h"
 #include "TestSupport.h"
 #include "Writer.h"
 #include "template.h"
@@ -413,6 +414,67 @@ TEST_F(PropertyEditor, ARadioPanelEditGoesThroughTheHighlightsOwnSetterAndItsBox
   doc.UndoStack()->undo();
   EXPECT_EQ(doc.Text(), freed);
   EXPECT_EQ(editor.ValueText(QStringLiteral("RadioPanel")), QStringLiteral("DataPanel"));
+}
+
+// A ring of the connector's group, which shows one panel, retitled or given another kind: the
+// other rings either follow it or it gives the panel up, so that the text, read again (redo
+// reloads it), keeps every ring's panel as the live tree had it. Cancel makes no step.
+TEST_F(PropertyEditor, ARingPartedFromTheRingsItSharesAPanelWithAsksWhetherTheyFollow) {
+  const QString question =
+      QStringLiteral("DataHighlight0's %1 property changed. It shares DataPanel with "
+                     "DataHighlight1, DataHighlight, which stay linked with it only if their %1 "
+                     "changes too. Change it there too?\n\nYes changes it there too. No takes "
+                     "DataPanel from DataHighlight0: a panel is shown by one item only.");
+  const QString old = QStringLiteral("&Digital Connector|0|DataPanel");
+  struct Case {
+    const char* name;
+    const char* ring;
+    const char* property;
+    const char* text;
+    int answer;
+    bool asked;
+    int steps;
+    QString ring0, ring1, ring2;  // DataHighlight0, DataHighlight1, DataHighlight after a redo
+  } cases[] = {
+      {"Title, Yes", "DataHighlight0", "Title", "'Data Lines'", IDYES, true, 1,
+       "Data Lines|0|DataPanel", "Data Lines|0|DataPanel", "Data Lines|0|DataPanel"},
+      {"Title, No", "DataHighlight0", "Title", "'Data Lines'", IDNO, true, 1, "Data Lines|0|", old, old},
+      {"Title, Cancel", "DataHighlight0", "Title", "'Data Lines'", IDCANCEL, true, 0, old, old, old},
+      {"HighlightType, Yes", "DataHighlight0", "HighlightType", "htSettings", IDYES, true, 1,
+       "&Digital Connector|1|DataPanel", "&Digital Connector|1|DataPanel",
+       "&Digital Connector|1|DataPanel"},
+      {"a ring with a panel of its own", "USBHighlight", "Title", "'USB'", IDYES, false, 1, old, old, old},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AssetCopy assets;
+    TDesignDocument doc(assets.DescriptionPath());
+    TPropertyEditor editor(&doc);
+    editor.ShowComponent(QLatin1String(c.ring));
+    MessageBoxRecorder answers(c.answer);
+    editor.SetValueText(QLatin1String(c.property), QLatin1String(c.text));
+    ASSERT_EQ(answers.Boxes().size(), c.asked ? 1u : 0u);
+    if (c.asked) {
+      EXPECT_EQ(answers.Boxes()[0].text, question.arg(QLatin1String(c.property)));
+    }
+    ASSERT_EQ(doc.UndoStack()->count(), c.steps);
+    const auto ring = [&](const char* name) {
+      auto* h = qobject_cast<TBoardHighlight*>(doc.Form()->FindComponent(QLatin1String(name)));
+      return QStringLiteral("%1|%2|%3").arg(h->Title()).arg(int(h->HighlightType()))
+          .arg(h->RadioPanel() ? h->RadioPanel()->Name() : QString());
+    };
+    // The live tree, then the tree read again from the step's text.
+    for (const char* when : {"made", "read again"}) {
+      SCOPED_TRACE(when);
+      EXPECT_EQ(ring("DataHighlight0"), c.ring0);
+      EXPECT_EQ(ring("DataHighlight1"), c.ring1);
+      EXPECT_EQ(ring("DataHighlight"), c.ring2);
+      if (c.steps) {
+        doc.UndoStack()->undo();
+        doc.UndoStack()->redo();
+      }
+    }
+  }
 }
 
 TEST_F(PropertyEditor, TheRowsFollowChangesAndUndoByNameKeepingTheScrollAndTheOpenEditor) {
