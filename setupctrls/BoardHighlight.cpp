@@ -83,7 +83,8 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* value) {
     return;
   }
   // A panel may be shared only within a linked group; the first other highlight holding it
-  // outside the group refuses the assignment. A designer's user is told why.
+  // outside the group refuses the assignment. A designer's user is told why, except while a
+  // description is read: the check reports such a text.
   TWinControl* parent = Parent();
   if (parent) {
     for (int i = 0; i < parent->ControlCount(); ++i) {
@@ -92,7 +93,7 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* value) {
       auto* other = static_cast<TBoardHighlight*>(c);
       if (other->FRadioPanel != value) continue;
       if (other->FTitle != FTitle || other->FHighlightType != FHighlightType) {
-        if (IsDesigning() && Application) {
+        if (IsDesigning() && !IsLoading() && Application) {
           Application->MessageBox(value->Name() + QStringLiteral(" has already been assigned to ") +
                                       other->Name() + QStringLiteral("."),
                                   QStringLiteral("Error"), MB_OK | MB_ICONERROR);

@@ -1,6 +1,7 @@
 // The components in design mode: the real description loaded by a test host, as a form
 // designer loads it, with the host receiving the form's input.
 #include "DesignHook.h"
+#include "Reader.h"
 #include "SetupCtrls.h"
 #include "TestSupport.h"
 #include "template.h"
@@ -213,6 +214,20 @@ TEST_F(DesignModeTest, RadioPanelsHideThemselvesOnceAndStayVisibleWhenShownAgain
     ProcessEvents();
     EXPECT_TRUE(panel->Visible());
   }
+}
+
+// A designer opening a description in which two items show one panel: the reader refuses the
+// second as it does at run time, and no box comes up while the text is read.
+TEST_F(DesignModeTest, ADescriptionWithASharedPanelIsReadWithoutABox) {
+  AssetCopy assets;
+  TDescriptionSource source = ReadDescriptionSource(assets.DescriptionPath());
+  ASSERT_TRUE(source.text.contains(QLatin1String("RadioPanel = USBPanel")));
+  source.text.replace(QLatin1String("RadioPanel = USBPanel"), QLatin1String("RadioPanel = PullPanel"));
+  MessageBoxRecorder answers;
+  TComponent owner(nullptr);
+  owner.SetDesigning(true);
+  new TMainForm(&owner, source);  // owned by owner
+  EXPECT_TRUE(answers.Boxes().empty()) << answers.Boxes()[0].text.toStdString();
 }
 
 TEST_F(DesignModeTest, ASharedPanelIsRefusedWithAnErrorBox) {
