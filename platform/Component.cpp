@@ -83,6 +83,12 @@ TComponent* TComponent::FindComponent(const QString& name) const {
   return FNames.value(name.toLower(), nullptr);
 }
 
+bool IsComponentReference(const QMetaType& type) {
+  const QMetaObject* pointee = type.metaObject();
+  return (type.flags() & QMetaType::PointerToQObject) && pointee &&
+         pointee->inherits(&TComponent::staticMetaObject);
+}
+
 bool IsValidIdent(const QString& ident) {
   // A letter or underscore, then letters, digits and underscores; ASCII only.
   if (ident.isEmpty()) return false;

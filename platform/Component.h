@@ -103,6 +103,10 @@ class TComponent : public TPersistent {
 
 bool IsValidIdent(const QString& ident);
 
+// Whether values of type refer to a component (a highlight's RadioPanel, a menu's items): a
+// pointer to TComponent or to a class derived from it.
+bool IsComponentReference(const QMetaType& type);
+
 // The classes a description may name. The factory creates a component with the given owner.
 using TComponentFactory = std::function<TComponent*(TComponent* owner)>;
 void RegisterComponentClass(const QMetaObject* meta, TComponentFactory factory);

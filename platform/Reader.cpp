@@ -501,12 +501,6 @@ bool FindProperty(const QObject* object, const QString& name, QMetaProperty& res
   return false;
 }
 
-bool IsComponentPointer(const QMetaProperty& p) {
-  const QMetaObject* pointee = p.metaType().metaObject();
-  return (p.metaType().flags() & QMetaType::PointerToQObject) && pointee &&
-         pointee->inherits(&TComponent::staticMetaObject);
-}
-
 QObject* ReadObjectProperty(const QObject* object, const QMetaProperty& p) {
   if (!(p.metaType().flags() & QMetaType::PointerToQObject)) return nullptr;
   return p.read(object).value<QObject*>();
@@ -616,7 +610,7 @@ class Loader {
     QObject* object = component;
     for (int i = 0; i + 1 < p.path.size(); ++i) {
       QMetaProperty sub;
-      if (!FindProperty(object, p.path[i], sub) || IsComponentPointer(sub) ||
+      if (!FindProperty(object, p.path[i], sub) || IsComponentReference(sub.metaType()) ||
           !(object = ReadObjectProperty(object, sub))) {
         FFault.At(p.pos, QStringLiteral("%1 has no property %2")
                              .arg(QLatin1String(component->metaObject()->className()),
@@ -663,7 +657,7 @@ class Loader {
     if (v.kind == ValueKind::Record) {
       QObject* target = ReadObjectProperty(object, prop);
       auto* persistent = qobject_cast<TPersistent*>(target);
-      if (!persistent || IsComponentPointer(prop)) Invalid(p, QStringLiteral("no data record"));
+      if (!persistent || IsComponentReference(prop.metaType())) Invalid(p, QStringLiteral("no data record"));
       const QByteArray data = ReadFile(v);
       Guard(v.pos, [&] {
         try {
@@ -675,7 +669,7 @@ class Loader {
       });
       return;
     }
-    if (IsComponentPointer(prop)) {
+    if (IsComponentReference(prop.metaType())) {
       if (v.kind != ValueKind::Ident) Invalid(p, QStringLiteral("a component name"));
       if (cleared) {
         QObject* none = nullptr;
@@ -1067,7 +1061,7 @@ bool FindPublishedProperty(QObject* component, const QString& path, QObject*& ob
   QObject* at = component;
   for (int i = 0; i + 1 < parts.size(); ++i) {
     QMetaProperty sub;
-    if (!FindProperty(at, parts[i], sub) || IsComponentPointer(sub) || !(at = ReadObjectProperty(at, sub))) return false;
+    if (!FindProperty(at, parts[i], sub) || IsComponentReference(sub.metaType()) || !(at = ReadObjectProperty(at, sub))) return false;
   }
   if (!FindProperty(at, parts.last(), property)) return false;
   object = at;

@@ -83,12 +83,6 @@ LiveSet LiveComponents(TComponent* root) {
   return live;
 }
 
-bool IsComponentType(const QMetaProperty& p) {
-  const QMetaObject* pointee = p.metaType().metaObject();
-  return (p.metaType().flags() & QMetaType::PointerToQObject) && pointee &&
-         pointee->inherits(&TComponent::staticMetaObject);
-}
-
 void Collect(const QObject* object, const QString& prefix, const LiveSet& live, Values& out,
              int depth) {
   const QMetaObject* meta = object->metaObject();
@@ -110,7 +104,7 @@ void Collect(const QObject* object, const QString& prefix, const LiveSet& live, 
     const QMetaType type = p.metaType();
     if (const events::Binding* binding = events::FindBinding(type)) {
       if (binding->nameOf) value = Val{Val::Plain, binding->nameOf(v), {}, {}};
-    } else if (IsComponentType(p)) {
+    } else if (IsComponentReference(p.metaType())) {
       const QObject* target = v.value<QObject*>();
       const auto* component = qobject_cast<const TComponent*>(target);
       value = Val{Val::Plain,

@@ -9,13 +9,6 @@
 #include <vector>
 
 namespace {
-// A published property that refers to another component (RadioPanel, First, Menu).
-bool IsReference(const QMetaProperty& p) {
-  const QMetaObject* target = p.metaType().metaObject();
-  return (p.metaType().flags() & QMetaType::PointerToQObject) && target &&
-         target->inherits(&TComponent::staticMetaObject);
-}
-
 void ClearReferences(TComponent* root, const QSet<const QObject*>& gone) {
   std::vector<TComponent*> all{root};
   for (int i = 0; i < root->ComponentCount(); ++i) all.push_back(root->Components(i));
@@ -24,7 +17,7 @@ void ClearReferences(TComponent* root, const QSet<const QObject*>& gone) {
     const QMetaObject* meta = c->metaObject();
     for (int i = 0; i < meta->propertyCount(); ++i) {
       const QMetaProperty p = meta->property(i);
-      if (!p.isWritable() || !IsReference(p)) continue;
+      if (!p.isWritable() || !IsComponentReference(p.metaType())) continue;
       // A null of the property's own pointer type: a QObject* would not convert to it.
       if (gone.contains(p.read(c).value<QObject*>())) p.write(c, QVariant(p.metaType(), nullptr));
     }
@@ -105,7 +98,7 @@ QStringList DuplicateHighlights(TMainForm& form, const QStringList& names) {
         continue;
       }
       // Objects of the ring's own (a font) are not shared; references are.
-      if ((p.metaType().flags() & QMetaType::PointerToQObject) && !IsReference(p)) continue;
+      if ((p.metaType().flags() & QMetaType::PointerToQObject) && !IsComponentReference(p.metaType())) continue;
       p.write(copy, p.read(ring));
     }
     const TWinControl* parent = ring->Parent();

@@ -75,12 +75,6 @@ QString SortKey(const QString& path) {
   return path.toLower().replace(QLatin1Char('.'), QChar(1));
 }
 
-bool IsComponentPointer(const QMetaType& type) {
-  const QMetaObject* pointee = type.metaObject();
-  return (type.flags() & QMetaType::PointerToQObject) && pointee &&
-         pointee->inherits(&TComponent::staticMetaObject);
-}
-
 // The shape of an empty choice in a list: no component, no handler.
 const QString kNone = QStringLiteral("(none)");
 }  // namespace
@@ -289,7 +283,7 @@ std::vector<TPropertyEditor::TRow> TPropertyEditor::RowsOf(TComponent* component
     if (events::FindBinding(type)) {
       row.kind = TKind::Handler;
       row.choices = QStringList(QString()) + FittingHandlers(form, type);
-    } else if (IsComponentPointer(type)) {
+    } else if (IsComponentReference(type)) {
       row.kind = TKind::Reference;
       QStringList fitting;
       const QMetaObject* pointee = type.metaObject();
@@ -348,7 +342,7 @@ std::vector<TPropertyEditor::TRow> TPropertyEditor::RowsOf(TComponent* component
     const QString name = QLatin1String(prop.name());
     if (meta->indexOfProperty(prop.name()) != i || !prop.isDesignable() || groups.contains(name) ||
         !(prop.metaType().flags() & QMetaType::PointerToQObject) ||
-        IsComponentPointer(prop.metaType())) {
+        IsComponentReference(prop.metaType())) {
       continue;
     }
     auto* record = qobject_cast<TPersistent*>(prop.read(component).value<QObject*>());
