@@ -64,8 +64,9 @@ void TDesignDocument::Load(const QString& text) {
   TMainForm* form = nullptr;
   auto designer = Read(text, &form);
   form->AfterConstruction();
-  auto writer = std::make_unique<TDescriptionDocument>(form, text);
-  FWriter = std::move(writer);
+  // The writer holds the old tree: it goes first. The new tree's writer is made when the first
+  // change begins, as the tree then still is what the text says; opening costs none.
+  FWriter.reset();
   FDesigner = std::move(designer);  // the old tree goes with its owner
   FForm = form;
   FText = text;
@@ -89,6 +90,7 @@ void TDesignDocument::Change(const QString& what, const std::function<void(TMain
 
 void TDesignDocument::BeginChange(const QString& what) {
   if (FChangeDepth++ > 0) return;
+  if (!FWriter) FWriter = std::make_unique<TDescriptionDocument>(FForm, FText);
   FChangeName = what;
   FChangeBefore = FText;
 }
