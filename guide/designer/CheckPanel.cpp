@@ -21,7 +21,7 @@ QTreeWidgetItem* Row(const TCheckPanel::TFinding& f) {
 }  // namespace
 
 TCheckPanel::TCheckPanel(TDesignDocument* document, QString tool, QWidget* parent)
-    : QTreeWidget(parent), FDocument(document), FTool(std::move(tool)) {
+    : QTreeWidget(parent), FDocument(document), FRun(std::move(tool)) {
   setColumnCount(3);
   setHeaderLabels({QStringLiteral("Kind"), QStringLiteral("Place"), QStringLiteral("Message")});
   setRootIsDecorated(false);
@@ -30,39 +30,26 @@ TCheckPanel::TCheckPanel(TDesignDocument* document, QString tool, QWidget* paren
   FDelay.setInterval(kDelayMs);
   connect(&FDelay, &QTimer::timeout, this, &TCheckPanel::CheckNow);
   connect(document, &TDesignDocument::Changed, &FDelay, qOverload<>(&QTimer::start));
-  connect(&FProcess, &QProcess::finished, this, &TCheckPanel::Finished);
-  connect(&FProcess, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-    if (error == QProcess::FailedToStart) Finished();
-  });
+  connect(&FRun, &TToolRun::Ended, this, &TCheckPanel::Finished);
   connect(this, &QTreeWidget::itemActivated, this, &TCheckPanel::RowActivated);
 }
 
 TCheckPanel::~TCheckPanel() {
-  FProcess.disconnect(this);
-  if (FProcess.state() != QProcess::NotRunning) {
-    FProcess.kill();
-    FProcess.waitForFinished(2000);
-  }
+  // The run ends with the panel, unheard.
+  FRun.disconnect(this);
 }
 
 void TCheckPanel::CheckNow() {
   FDelay.stop();
-  if (FProcess.state() != QProcess::NotRunning) {
+  if (FRun.Running()) {
     FAgain = true;
     return;
   }
   FAgain = false;
   FCheckedText = FDocument->Text();
   // The photograph and any other data file are read from the description's folder.
-  FProcess.setWorkingDirectory(QFileInfo(FDocument->Path()).absolutePath());
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  FProcess.setProcessEnvironment(env);
-  // What is written before the process has started waits for it; a start that fails is
-  // reported through errorOccurred.
-  FProcess.start(FTool, {QStringLiteral("check"), QStringLiteral("-")});
-  FProcess.write(FCheckedText.toUtf8());
-  FProcess.closeWriteChannel();
+  FRun.Start({QStringLiteral("check"), QStringLiteral("-")}, FCheckedText,
+             QFileInfo(FDocument->Path()).absolutePath());
 }
 
 void TCheckPanel::Finished() {
@@ -71,8 +58,8 @@ void TCheckPanel::Finished() {
   FShownText = FCheckedText;
   static const QRegularExpression finding(
       QStringLiteral("^-:(\\d+):(\\d+): (error|warning): (.*)$"));
-  const QString out = QString::fromUtf8(FProcess.readAllStandardOutput());
-  const QString err = QString::fromUtf8(FProcess.readAllStandardError()).trimmed();
+  const QString& out = FRun.Output();
+  const QString err = FRun.Errors().trimmed();
   for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
     const QRegularExpressionMatch m = finding.match(line);
     if (m.hasMatch())
@@ -80,15 +67,14 @@ void TCheckPanel::Finished() {
           {m.captured(3), m.captured(1).toInt(), m.captured(2).toInt(), m.captured(4)});
   }
   // A check that ended without its summary did not run through: that is a finding too.
-  const bool ranThrough = FProcess.error() != QProcess::FailedToStart &&
-                          FProcess.exitStatus() == QProcess::NormalExit &&
+  const bool ranThrough = FRun.StartFailure().isEmpty() && !FRun.Crashed() &&
                           out.contains(QLatin1String(" checked: "));
   if (!ranThrough) {
-    const QString why = FProcess.error() == QProcess::FailedToStart ? FProcess.errorString()
+    const QString why = !FRun.StartFailure().isEmpty() ? FRun.StartFailure()
                         : !err.isEmpty()                            ? err
                                          : QStringLiteral("it ended without a report");
     FFindings.push_back({QStringLiteral("error"), 0, 0,
-                         QStringLiteral("the check could not run (%1): %2").arg(FTool, why)});
+                         QStringLiteral("the check could not run (%1): %2").arg(FRun.Tool(), why)});
   }
   for (const TFinding& f : FFindings) addTopLevelItem(Row(f));
   resizeColumnToContents(0);

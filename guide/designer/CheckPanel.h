@@ -9,7 +9,8 @@
 // tells the component whose entry holds that line.
 #pragma once
 
-#include <QProcess>
+#include "ToolRun.h"
+
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -51,8 +52,7 @@ class TCheckPanel : public QTreeWidget {
   void RowActivated(QTreeWidgetItem* row);
 
   TDesignDocument* FDocument;
-  QString FTool;
-  QProcess FProcess;
+  TToolRun FRun;
   QTimer FDelay;
   bool FAgain = false;
   QString FCheckedText;  // the text the check under way (or the last) was given

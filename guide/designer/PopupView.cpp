@@ -73,7 +73,7 @@ TPopupView::TPopupView(TDesignDocument* document, TSelection* selection, TCheckP
       FDocument(document),
       FSelection(selection),
       FCheck(check),
-      FTool(std::move(tool)) {
+      FRun(std::move(tool)) {
   FNote = new QLabel(this);
   FNote->setWordWrap(true);
   FNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -116,19 +116,13 @@ TPopupView::TPopupView(TDesignDocument* document, TSelection* selection, TCheckP
   connect(selection, &TSelection::Changed, this, &TPopupView::Refresh);
   if (check) connect(check, &TCheckPanel::Checked, this, &TPopupView::ShowTextBox);
   connect(FFit, &QPushButton::clicked, this, [this] { Guarded([this] { Fit(); }); });
-  connect(&FProcess, &QProcess::finished, this, &TPopupView::Finished);
-  connect(&FProcess, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-    if (error == QProcess::FailedToStart) Finished();
-  });
+  connect(&FRun, &TToolRun::Ended, this, &TPopupView::Finished);
   Refresh();
 }
 
 TPopupView::~TPopupView() {
-  FProcess.disconnect(this);
-  if (FProcess.state() != QProcess::NotRunning) {
-    FProcess.kill();
-    FProcess.waitForFinished(2000);
-  }
+  // The run ends with the view, unheard.
+  FRun.disconnect(this);
 }
 
 QString TPopupView::Note() const {
@@ -150,7 +144,7 @@ TRadioPanel* TPopupView::Panel() const {
 
 void TPopupView::DrawNow() {
   FDelay.stop();
-  if (FProcess.state() != QProcess::NotRunning) {
+  if (FRun.Running()) {
     FAgain = true;
     return;
   }
@@ -171,23 +165,12 @@ void TPopupView::DrawNow() {
   // A folder of its own for each drawing: no picture of an earlier one is taken for this one's.
   const QString out = FDir.filePath(QStringLiteral("popups"));
   QDir(out).removeRecursively();
-  FProcess.setWorkingDirectory(QFileInfo(FDocument->Path()).absolutePath());
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  FProcess.setProcessEnvironment(env);
-  FProcess.start(FTool,
-                 {QStringLiteral("preview"), QStringLiteral("-"), QStringLiteral("-o"), out});
-  // A start that failed has been reported through errorOccurred already.
-  if (FProcess.state() == QProcess::NotRunning) return;
-  FProcess.write(FRunText.toUtf8());
-  FProcess.closeWriteChannel();
+  FRun.Start({QStringLiteral("preview"), QStringLiteral("-"), QStringLiteral("-o"), out}, FRunText,
+             QFileInfo(FDocument->Path()).absolutePath());
 }
 
 void TPopupView::Finished() {
-  const QString err = QString::fromUtf8(FProcess.readAllStandardError());
-  FProcess.readAllStandardOutput();
-  const bool failedToStart = FProcess.error() == QProcess::FailedToStart;
-  if (!failedToStart && FProcess.exitStatus() == QProcess::NormalExit && FProcess.exitCode() == 0) {
+  if (FRun.Succeeded()) {
     FPopups.clear();
     const QDir out(FDir.filePath(QStringLiteral("popups")));
     for (int i = 0; i < FRunItems.size(); ++i) {
@@ -197,19 +180,17 @@ void TPopupView::Finished() {
     }
     FRunError.clear();
   } else {
-    QString why = failedToStart ? FProcess.errorString() : Complaint(err);
+    QString why = !FRun.StartFailure().isEmpty() ? FRun.StartFailure() : Complaint(FRun.Errors());
     if (why.isEmpty()) {
-      why = FProcess.exitStatus() == QProcess::CrashExit
-                ? tr("it crashed")
-                : tr("it ended with status %1").arg(FProcess.exitCode());
+      why = FRun.Crashed() ? tr("it crashed") : tr("it ended with status %1").arg(FRun.ExitCode());
     }
-    FRunError = tr("The popup could not be drawn (%1): %2").arg(FTool, why);
+    FRunError = tr("The popup could not be drawn (%1): %2").arg(FRun.Tool(), why);
   }
   FDrawnOnce = true;
   Refresh();
   emit Drawn();
   // Refresh may have started the next drawing already.
-  if (FProcess.state() == QProcess::NotRunning &&
+  if (!FRun.Running() &&
       (FAgain || (!FItem.isEmpty() && FRunText != FDocument->Text())))
     DrawNow();
 }
@@ -250,7 +231,7 @@ void TPopupView::Refresh() {
 
   // A picture of the text as it stands is made when an item is first shown after a change.
   if (!FItem.isEmpty() && FRunText != FDocument->Text() &&
-      FProcess.state() == QProcess::NotRunning && !FDelay.isActive()) {
+      !FRun.Running() && !FDelay.isActive()) {
     DrawNow();
   }
 
@@ -261,7 +242,7 @@ void TPopupView::Refresh() {
     const QString title =
         first && !first->PlainTitle().isEmpty() ? first->PlainTitle() : tr("(no title)");
     note = tr("%1. %2 (%3)").arg(FItemNumber).arg(title, FItem);
-    const bool drawing = FProcess.state() != QProcess::NotRunning;
+    const bool drawing = FRun.Running();
     if (!FRunError.isEmpty()) {
       note += QLatin1Char('\n') + FRunError;
       fault = true;

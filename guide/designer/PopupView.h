@@ -11,9 +11,10 @@
 // show it; or, for a control on a panel, that panel's.
 #pragma once
 
+#include "ToolRun.h"
+
 #include <QHash>
 #include <QImage>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -85,9 +86,8 @@ class TPopupView : public QWidget {
   TDesignDocument* FDocument;
   TSelection* FSelection;
   TCheckPanel* FCheck;
-  QString FTool;
 
-  QProcess FProcess;
+  TToolRun FRun;
   QTemporaryDir FDir;
   QTimer FDelay;
   bool FAgain = false;
