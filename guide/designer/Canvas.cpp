@@ -11,6 +11,9 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QPaintEvent>
 
@@ -55,12 +58,28 @@ void TBoardCanvas::Redraw() {
   update();
 }
 
-void TBoardCanvas::SetZoom(int percent) {
+void TBoardCanvas::SetZoom(int percent, std::optional<QPoint> anchor) {
   const auto it = std::lower_bound(kZooms.begin(), kZooms.end(), percent);
   const int zoom = it == kZooms.end() ? kZooms.back() : *it;
   if (zoom == FZoom) return;
+  // The scroll area the canvas is the content of, if it is one's.
+  QWidget* viewport = parentWidget();
+  auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+  if (area && area->widget() != this) area = nullptr;
+  QPoint seenAt;
+  QPointF formAt;
+  if (area) {
+    seenAt = anchor ? mapTo(viewport, *anchor) : viewport->rect().center();
+    formAt = QPointF(mapFrom(viewport, seenAt)) * 100.0 / FZoom;
+  }
   FZoom = zoom;
   setFixedSize(FPicture.size() * FZoom / 100);
+  if (area) {
+    // The scroll bars have their new ranges: the canvas has been resized in its area.
+    const QPoint now = (formAt * FZoom / 100.0).toPoint();
+    area->horizontalScrollBar()->setValue(now.x() - seenAt.x());
+    area->verticalScrollBar()->setValue(now.y() - seenAt.y());
+  }
   update();
   emit ZoomChanged(FZoom);
 }
@@ -73,14 +92,14 @@ void TBoardCanvas::SetAddTool(bool on, bool withPanel) {
   emit AddingRingChanged(on);
 }
 
-void TBoardCanvas::ZoomIn() {
+void TBoardCanvas::ZoomIn(std::optional<QPoint> anchor) {
   const auto it = std::upper_bound(kZooms.begin(), kZooms.end(), FZoom);
-  if (it != kZooms.end()) SetZoom(*it);
+  if (it != kZooms.end()) SetZoom(*it, anchor);
 }
 
-void TBoardCanvas::ZoomOut() {
+void TBoardCanvas::ZoomOut(std::optional<QPoint> anchor) {
   const auto it = std::lower_bound(kZooms.begin(), kZooms.end(), FZoom);
-  if (it != kZooms.begin()) SetZoom(*(it - 1));
+  if (it != kZooms.begin()) SetZoom(*(it - 1), anchor);
 }
 
 QPoint TBoardCanvas::FormPoint(const QPoint& canvasPoint) const {
@@ -318,3 +337,18 @@ void TBoardCanvas::ReportPointer(const QPoint& canvasPoint) {
 }
 
 void TBoardCanvas::leaveEvent(QEvent*) { emit PointerAt(std::nullopt); }
+
+void TBoardCanvas::wheelEvent(QWheelEvent* event) {
+  // Ctrl+wheel zooms, a step a notch, about the pointer; the wheel alone scrolls the area.
+  if (!(event->modifiers() & Qt::ControlModifier) || event->angleDelta().y() == 0) {
+    event->ignore();
+    return;
+  }
+  const QPoint at = event->position().toPoint();
+  if (event->angleDelta().y() > 0) {
+    ZoomIn(at);
+  } else {
+    ZoomOut(at);
+  }
+  event->accept();
+}

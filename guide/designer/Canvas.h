@@ -28,11 +28,13 @@ class TBoardCanvas : public QWidget {
  public:
   TBoardCanvas(TDesignDocument* document, TSelection* selection, QWidget* parent = nullptr);
 
-  // Zoom in per cent, one of kZooms.
+  // Zoom in per cent, one of kZooms. In a scroll area, the photograph's pixel at anchor (a point
+  // of the canvas; by default the one in the middle of the area's view) stays where it is seen;
+  // Ctrl+wheel zooms about the pointer.
   int Zoom() const { return FZoom; }
-  void SetZoom(int percent);
-  void ZoomIn();
-  void ZoomOut();
+  void SetZoom(int percent, std::optional<QPoint> anchor = std::nullopt);
+  void ZoomIn(std::optional<QPoint> anchor = std::nullopt);
+  void ZoomOut(std::optional<QPoint> anchor = std::nullopt);
   static const std::vector<int> kZooms;
 
   // The add-ring tool: the next rectangle drawn on the photograph makes a ring; Escape or a
@@ -69,6 +71,7 @@ class TBoardCanvas : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   enum class TDrag { None, Move, Resize, Band, Draw };

@@ -12,6 +12,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -172,4 +177,55 @@ TEST_F(BoardCanvas, ZoomStaysInItsStepsAndDrawsEachPhotographPixelAsASquare) {
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x)
       ASSERT_EQ(shown.pixel(x, y), canvas.Picture().pixel(pixel + QPoint(x / 8, y / 8))) << x << "," << y;
+}
+
+// In its scroll area, a zoom keeps the photograph's pixel seen at one place of the view where it
+// was: the middle for the keys and menu, the pointer for Ctrl+wheel. The wheel alone is left to
+// the scroll area.
+TEST_F(BoardCanvas, ZoomKeepsThePixelSeenInTheMiddleOrUnderThePointerInPlace) {
+  AssetCopy assets;
+  TDesignDocument doc(assets.DescriptionPath());
+  TSelection selection;
+  QScrollArea area;
+  area.setAlignment(Qt::AlignCenter);
+  area.resize(300, 200);
+  auto* canvas = new TBoardCanvas(&doc, &selection);  // owned by area
+  area.setWidget(canvas);
+  area.show();
+  ProcessEvents();
+  QWidget* view = area.viewport();
+  // Sent as the window system sends it: the canvas answers or leaves it to the scroll area.
+  const auto wheel = [&](QPoint seen, int delta, Qt::KeyboardModifiers mods) {
+    const QPoint at = canvas->mapFrom(view, seen);
+    QWheelEvent e(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas, &e);
+    return e.isAccepted();
+  };
+
+  const QPoint middle = view->rect().center();
+  const struct {
+    const char* name;
+    QPoint seen;  // the place of the view that keeps its pixel
+    std::function<void()> zoom;
+    int zoomAfter;
+  } cases[] = {
+      {"Zoom In", middle, [&] { canvas->ZoomIn(); }, 150},
+      {"to 800 %", middle, [&] { canvas->SetZoom(800); }, 800},
+      {"Zoom Out", middle, [&] { canvas->ZoomOut(); }, 600},
+      {"Ctrl+wheel in", QPoint(40, 30), [&] { wheel({40, 30}, 120, Qt::ControlModifier); }, 800},
+      {"Ctrl+wheel out", QPoint(250, 150), [&] { wheel({250, 150}, -120, Qt::ControlModifier); }, 600},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QPoint before = canvas->FormPoint(canvas->mapFrom(view, c.seen));
+    c.zoom();
+    ProcessEvents();
+    EXPECT_EQ(canvas->Zoom(), c.zoomAfter);
+    const QPoint after = canvas->FormPoint(canvas->mapFrom(view, c.seen));
+    EXPECT_LE((after - before).manhattanLength(), 1) << before.x() << "," << before.y() << " -> "
+                                                     << after.x() << "," << after.y();
+  }
+  EXPECT_FALSE(wheel(middle, 120, Qt::NoModifier)) << "the wheel alone is the scroll area's";
+  EXPECT_EQ(canvas->Zoom(), 600);
 }
