@@ -144,6 +144,9 @@ TRadioPanel* TPopupView::Panel() const {
 
 void TPopupView::DrawNow() {
   FDelay.stop();
+  // Hidden in a window that is shown (its dock closed), the view draws nothing: it draws what
+  // it shows when it is shown again.
+  if (!isVisible() && window()->isVisible()) return;
   if (FRun.Running()) {
     FAgain = true;
     return;
@@ -192,6 +195,13 @@ void TPopupView::Finished() {
   // Refresh may have started the next drawing already.
   if (!FRun.Running() &&
       (FAgain || (!FItem.isEmpty() && FRunText != FDocument->Text())))
+    DrawNow();
+}
+
+void TPopupView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The rows and the note followed the choice meanwhile; only the picture may be behind.
+  if (!FItem.isEmpty() && FRunText != FDocument->Text() && !FRun.Running() && !FDelay.isActive())
     DrawNow();
 }
 

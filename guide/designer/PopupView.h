@@ -61,6 +61,7 @@ class TPopupView : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   // Finds the item again from the choice and shows it: note, picture, text box.

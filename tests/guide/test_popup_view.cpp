@@ -236,3 +236,22 @@ TEST_F(PopupView, AToolThatCannotRunIsSaidInTheView) {
   // The panel is still drawn from the tree.
   EXPECT_EQ(view.Picture().size(), QSize(193, 137));
 }
+
+// With its dock closed (hidden in a shown window) the view runs no drawing; shown again, it
+// draws the item chosen meanwhile.
+TEST_F(PopupView, AViewHiddenInItsWindowDrawsOnlyWhenShownAgain) {
+  AssetCopy assets;
+  TDesignDocument doc(assets.DescriptionPath());
+  TSelection selection;
+  QWidget window;
+  auto* view = new TPopupView(&doc, &selection, nullptr, QStringLiteral(GUIDE_TOOL), &window);
+  QSignalSpy drawn(view, &TPopupView::Drawn);
+  window.show();
+  view->hide();
+  selection.Set({QStringLiteral("USBHighlight")});
+  QTest::qWait(TCheckPanel::kDelayMs * 2);
+  EXPECT_TRUE(drawn.isEmpty()) << "drawn while its dock was closed";
+  view->show();
+  WaitDrawn(*view, drawn);
+  EXPECT_EQ(view->Note(), QStringLiteral("2. USB Connector (USBHighlight)"));
+}
