@@ -16,6 +16,7 @@ run_packages=(
   qt6-base-dev libjpeg62-turbo-dev libfontconfig-dev # the program's libraries
   libxcb1-dev # restacking a form on the X server
   xvfb openbox xdotool imagemagick x11-utils # run.sh without a display: Xvfb, a window manager, the screenshot
+  dbus-daemon # and the virtual display session's own bus
 )
 test_packages=(
   libgtest-dev googletest libbenchmark-dev # tests and benchmarks

@@ -4,13 +4,19 @@
 #
 #   source tools/xvfb-session.sh
 #   [XVFB_SESSION_WM=xfwm4] xvfb_session_start [WxHxD] [logdir]
-#                                         # exports DISPLAY; sets XVFB_SESSION_DISPLAY, XVFB_SESSION_PID, XVFB_SESSION_WM_PID
+#                                         # exports DISPLAY and DBUS_SESSION_BUS_ADDRESS; sets XVFB_SESSION_DISPLAY,
+#                                         # XVFB_SESSION_PID, XVFB_SESSION_WM_PID, XVFB_SESSION_BUS_PID
 #   ...
 #   xvfb_session_stop                     # stops only the processes started above
 #
-# xfwm4, mutter and kwin run on a session bus of their own (a private dbus-daemon,
-# XVFB_SESSION_BUS_PID), started after the X server, as they read their settings over it (kwin's
-# shortcut service aborts without one); mutter runs as an X11 window and compositing manager.
+# Each session has a session bus of its own (a private dbus-daemon, XVFB_SESSION_BUS_PID), started
+# after the X server, as a desktop session has: the window manager and the programs run in the
+# session share it. xfwm4, mutter and kwin read their settings over it (kwin's shortcut service
+# aborts without one); a Qt program asks it about accessibility at its first window, and without
+# any bus would try to start one (a fork and a search of PATH for dbus-launch) every time it
+# starts, and could leave that attempt half done when it ends soon after. No bus of the caller's
+# own (a desktop's) is used: the session stays private. mutter runs as an X11 window and
+# compositing manager.
 # Either way the session is ready once the window manager has taken the display
 # (_NET_SUPPORTING_WM_CHECK on the root window).
 #
@@ -27,6 +33,7 @@ XVFB_SESSION_PID=""
 XVFB_SESSION_WM_PID=""
 XVFB_SESSION_BUS_PID=""
 XVFB_SESSION_RUNTIME_DIR=""
+XVFB_SESSION_OLD_BUS=""
 
 # Waits up to $1 tenths of a second for the command in the remaining arguments to succeed.
 xvfb_session__wait() {
@@ -95,7 +102,7 @@ xvfb_session_start() {
     export XDG_RUNTIME_DIR=$XVFB_SESSION_RUNTIME_DIR
   fi
 
-  local wm=${XVFB_SESSION_WM:-openbox} wm_cmd=() bus_env=()
+  local wm=${XVFB_SESSION_WM:-openbox} wm_cmd=() wm_env=()
   case $wm in
     openbox)
       # The stock configuration keeps the window manager's behaviour independent of whoever's home
@@ -121,20 +128,22 @@ xvfb_session_start() {
     xvfb_session_stop
     return 1
   fi
+  local bus
+  if ! bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 2>"$logdir/dbus-$n.log"); then
+    echo "xvfb-session: could not start a session bus (log: $logdir/dbus-$n.log)" >&2
+    xvfb_session_stop
+    return 1
+  fi
+  XVFB_SESSION_BUS_PID=$(sed -n 2p <<<"$bus")
+  XVFB_SESSION_OLD_BUS=${DBUS_SESSION_BUS_ADDRESS-unset}
+  export DBUS_SESSION_BUS_ADDRESS
+  DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
   if [[ $wm != openbox ]]; then
-    local bus
-    if ! bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 2>"$logdir/dbus-$n.log"); then
-      echo "xvfb-session: could not start a session bus for $wm (log: $logdir/dbus-$n.log)" >&2
-      xvfb_session_stop
-      return 1
-    fi
-    XVFB_SESSION_BUS_PID=$(sed -n 2p <<<"$bus")
     # Stock settings, as for openbox: none of the user's own are read, and none are written.
     mkdir -p "$logdir/$wm-config-$n"
-    bus_env=(env "DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")" "XDG_CONFIG_HOME=$logdir/$wm-config-$n"
-      GSETTINGS_BACKEND=memory)
+    wm_env=(env "XDG_CONFIG_HOME=$logdir/$wm-config-$n" GSETTINGS_BACKEND=memory)
   fi
-  "${bus_env[@]}" "${wm_cmd[@]}" >"$logdir/$wm-${n}.log" 2>&1 &
+  "${wm_env[@]}" "${wm_cmd[@]}" >"$logdir/$wm-${n}.log" 2>&1 &
   XVFB_SESSION_WM_PID=$!
   if ! xvfb_session__wait 300 xvfb_session__wm_ready "$DISPLAY"; then
     echo "xvfb-session: $wm did not take over display $DISPLAY (log: $logdir/$wm-$n.log)" >&2
@@ -154,6 +163,11 @@ xvfb_session_stop() {
   done
   # The bus daemon forked away from us: ended by its PID, no child to reap.
   [[ -n $XVFB_SESSION_BUS_PID ]] && { kill "$XVFB_SESSION_BUS_PID" 2>/dev/null || true; }
+  if [[ $XVFB_SESSION_OLD_BUS == unset ]]; then
+    unset DBUS_SESSION_BUS_ADDRESS
+  elif [[ -n $XVFB_SESSION_OLD_BUS ]]; then
+    export DBUS_SESSION_BUS_ADDRESS=$XVFB_SESSION_OLD_BUS
+  fi
   if [[ -n $XVFB_SESSION_RUNTIME_DIR ]]; then
     rm -rf "$XVFB_SESSION_RUNTIME_DIR"
     unset XDG_RUNTIME_DIR
@@ -163,5 +177,6 @@ xvfb_session_stop() {
   XVFB_SESSION_PID=""
   XVFB_SESSION_DISPLAY=""
   XVFB_SESSION_RUNTIME_DIR=""
+  XVFB_SESSION_OLD_BUS=""
   return 0
 }

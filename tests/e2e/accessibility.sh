@@ -10,14 +10,8 @@
 # shellcheck disable=SC2001 # sed strips the indentation of whole multi-line outlines
 set -euo pipefail
 
-# A private session bus: the accessibility bus and registry that it starts on demand are this
-# test's alone, and end with it.
-if [[ -z ${E2E_PRIVATE_BUS:-} ]]; then
-  command -v dbus-run-session >/dev/null ||
-    { echo "FAIL: e2e_accessibility: dbus-run-session is not installed (bash tools/deps.sh test installs it)" >&2; exit 1; }
-  E2E_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@" 2> >(grep -v '^dbus-daemon\[' >&2)
-fi
-
+# The session's own bus (tools/xvfb-session.sh): the accessibility bus and registry that it starts
+# on demand are this test's alone, and end with it.
 EXE=$1
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
