@@ -11,6 +11,10 @@
 // photograph is progressive, so its decoding is part of the work.
 //   build-bench/bench/bench_launch --benchmark_repetitions=10
 //       --benchmark_enable_random_interleaving=true   (the three probes' starts interleaved)
+// The repetitions interleave whole blocks of launches of one probe, so a change of the machine's
+// load meets one probe's block. With --rounds[=N] it runs instead N rounds (30 by default), each
+// one start of every probe in a shuffled order, and prints the same medians and ratios: the
+// figure to compare builds by on a shared machine.
 // With --marks[=N] it runs instead N interleaved starts (9 by default) of each probe's marked
 // twin (probe_*_marks, built with clock marks along its start) and prints, per probe, the
 // median time from the launch to each mark and the median step from the mark before.
@@ -30,6 +34,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,6 +84,43 @@ double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const size_t n = v.size();
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void PrintMedians() {
+  const double settings = Median(SettingsTimes), viewer = Median(ViewerTimes), empty = Median(EmptyTimes);
+  std::printf("platform %s: median start-up %.1f ms (%zu launches), photograph viewer %.1f ms (%zu launches), "
+              "empty window %.1f ms (%zu launches)\n",
+              std::getenv("QT_QPA_PLATFORM"), settings * 1e3, SettingsTimes.size(), viewer * 1e3,
+              ViewerTimes.size(), empty * 1e3, EmptyTimes.size());
+  std::printf("ratio to the photograph viewer %.3f (target: at most 0.95), ratio to the empty window "
+              "%.3f (target: at most 1.10)\n",
+              settings / viewer, settings / empty);
+}
+
+// ---- --rounds: one start of each probe a round, in a shuffled order
+
+int RunRounds(int count) {
+  const struct {
+    const char* probe;
+    std::vector<double>* times;
+  } probes[] = {{"probe_settings", &SettingsTimes}, {"probe_viewer", &ViewerTimes}, {"probe_empty", &EmptyTimes}};
+  int order[] = {0, 1, 2};
+  std::mt19937 shuffle(std::random_device{}());
+  for (int i = 0; i < count; ++i) {
+    std::shuffle(std::begin(order), std::end(order), shuffle);
+    for (const int k : order) {
+      const auto start = std::chrono::steady_clock::now();
+      const int code = Launch((ProbeDir() / probes[k].probe).string());
+      const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+      if (code != 0) {
+        std::fprintf(stderr, "bench_launch: %s failed, exit code %d\n", probes[k].probe, code);
+        return 1;
+      }
+      probes[k].times->push_back(elapsed.count());
+    }
+  }
+  PrintMedians();
+  return 0;
 }
 
 // ---- --marks: the breakdown of each start
@@ -171,19 +213,13 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--marks") == 0) return RunMarks(9);
     if (std::strncmp(argv[i], "--marks=", 8) == 0)
       return RunMarks(std::max(1, std::atoi(argv[i] + 8)));
+    if (std::strcmp(argv[i], "--rounds") == 0) return RunRounds(30);
+    if (std::strncmp(argv[i], "--rounds=", 9) == 0)
+      return RunRounds(std::max(1, std::atoi(argv[i] + 9)));
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (!SettingsTimes.empty() && !ViewerTimes.empty() && !EmptyTimes.empty()) {
-    const double settings = Median(SettingsTimes), viewer = Median(ViewerTimes), empty = Median(EmptyTimes);
-    std::printf("platform %s: median start-up %.1f ms (%zu launches), photograph viewer %.1f ms (%zu launches), "
-                "empty window %.1f ms (%zu launches)\n",
-                std::getenv("QT_QPA_PLATFORM"), settings * 1e3, SettingsTimes.size(), viewer * 1e3,
-                ViewerTimes.size(), empty * 1e3, EmptyTimes.size());
-    std::printf("ratio to the photograph viewer %.3f (target: at most 0.95), ratio to the empty window "
-                "%.3f (target: at most 1.10)\n",
-                settings / viewer, settings / empty);
-  }
+  if (!SettingsTimes.empty() && !ViewerTimes.empty() && !EmptyTimes.empty()) PrintMedians();
   return 0;
 }
