@@ -12,6 +12,7 @@
 #include "template.h"
 
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -144,9 +145,8 @@ TRadioPanel* TPopupView::Panel() const {
 
 void TPopupView::DrawNow() {
   FDelay.stop();
-  // Hidden in a window that is shown (its dock closed), the view draws nothing: it draws what
-  // it shows when it is shown again.
-  if (!isVisible() && window()->isVisible()) return;
+  // With its dock closed the view draws nothing: it draws what it shows when it is shown again.
+  if (Closed()) return;
   if (FRun.Running()) {
     FAgain = true;
     return;
@@ -196,6 +196,15 @@ void TPopupView::Finished() {
   if (!FRun.Running() &&
       (FAgain || (!FItem.isEmpty() && FRunText != FDocument->Text())))
     DrawNow();
+}
+
+bool TPopupView::Closed() const {
+  // A dock closed, docked or floating; or the view hidden in a window that is shown.
+  for (const QWidget* w = this; w; w = w->parentWidget()) {
+    if (qobject_cast<const QDockWidget*>(w) && w->isHidden()) return true;
+    if (w->isWindow()) break;
+  }
+  return !isVisible() && window()->isVisible();
 }
 
 void TPopupView::showEvent(QShowEvent* event) {

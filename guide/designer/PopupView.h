@@ -64,6 +64,8 @@ class TPopupView : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // Out of the author's sight by choice: its dock closed, or the view hidden in a shown window.
+  bool Closed() const;
   // Finds the item again from the choice and shows it: note, picture, text box.
   void Refresh();
   void Compose();

@@ -11,6 +11,8 @@
 #include "TestSupport.h"
 #include "template.h"
 
+#include <QDockWidget>
+#include <QMainWindow>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -237,21 +239,28 @@ TEST_F(PopupView, AToolThatCannotRunIsSaidInTheView) {
   EXPECT_EQ(view.Picture().size(), QSize(193, 137));
 }
 
-// With its dock closed (hidden in a shown window) the view runs no drawing; shown again, it
-// draws the item chosen meanwhile.
-TEST_F(PopupView, AViewHiddenInItsWindowDrawsOnlyWhenShownAgain) {
+// With its dock closed the view runs no drawing; shown again, it draws the item chosen meanwhile.
+// A dock docked in a shown window and one floating on its own are both closed by hiding them.
+TEST_F(PopupView, AViewWithItsDockClosedDrawsOnlyWhenShownAgain) {
   AssetCopy assets;
   TDesignDocument doc(assets.DescriptionPath());
-  TSelection selection;
-  QWidget window;
-  auto* view = new TPopupView(&doc, &selection, nullptr, QStringLiteral(GUIDE_TOOL), &window);
-  QSignalSpy drawn(view, &TPopupView::Drawn);
-  window.show();
-  view->hide();
-  selection.Set({QStringLiteral("USBHighlight")});
-  QTest::qWait(TCheckPanel::kDelayMs * 2);
-  EXPECT_TRUE(drawn.isEmpty()) << "drawn while its dock was closed";
-  view->show();
-  WaitDrawn(*view, drawn);
-  EXPECT_EQ(view->Note(), QStringLiteral("2. USB Connector (USBHighlight)"));
+  for (const bool floating : {false, true}) {
+    SCOPED_TRACE(floating ? "floating" : "docked");
+    TSelection selection;
+    QMainWindow window;
+    auto* dock = new QDockWidget(QStringLiteral("Popup"), &window);
+    auto* view = new TPopupView(&doc, &selection, nullptr, QStringLiteral(GUIDE_TOOL));
+    dock->setWidget(view);
+    window.addDockWidget(Qt::RightDockWidgetArea, dock);
+    dock->setFloating(floating);
+    QSignalSpy drawn(view, &TPopupView::Drawn);
+    window.show();
+    dock->close();
+    selection.Set({QStringLiteral("USBHighlight")});
+    QTest::qWait(TCheckPanel::kDelayMs * 2);
+    EXPECT_TRUE(drawn.isEmpty()) << "drawn while its dock was closed";
+    dock->show();
+    WaitDrawn(*view, drawn);
+    EXPECT_EQ(view->Note(), QStringLiteral("2. USB Connector (USBHighlight)"));
+  }
 }
