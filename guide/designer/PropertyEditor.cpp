@@ -77,6 +77,11 @@ QString SortKey(const QString& path) {
 
 // The shape of an empty choice in a list: no component, no handler.
 const QString kNone = QStringLiteral("(none)");
+
+// A box of the application's, or Qt's own where there is no application object.
+int ShowBox(const QString& text, const QString& caption, int flags) {
+  return Application ? Application->MessageBox(text, caption, flags) : ShowQtMessageBox(text, caption, flags);
+}
 }  // namespace
 
 // ---- editors
@@ -632,9 +637,7 @@ void TPropertyEditor::SetValue(TMainForm& form, TComponent* target, const QStrin
                      "Yes changes it there too. No takes %3 from %1: a panel is shown by one "
                      "item only.")
           .arg(ring->Name(), property, panel, names.join(QLatin1String(", ")));
-  const int flags = MB_YESNOCANCEL | MB_ICONQUESTION;
-  const int answer = Application ? Application->MessageBox(question, QStringLiteral("Confirm"), flags)
-                                 : ShowQtMessageBox(question, QStringLiteral("Confirm"), flags);
+  const int answer = ShowBox(question, QStringLiteral("Confirm"), MB_YESNOCANCEL | MB_ICONQUESTION);
   if (answer != IDYES && answer != IDNO) throw TCancelled();
   SettleParting(ring, parted, answer == IDYES);
 }
@@ -645,9 +648,5 @@ void TPropertyEditor::Refuse(const QString& component, const QString& property,
   Refresh();
   const QString text =
       QStringLiteral("%1 of %2 was not changed.\n\n%3").arg(property, component, why);
-  if (Application) {
-    Application->MessageBox(text, QStringLiteral("Property"), MB_OK | MB_ICONERROR);
-  } else {
-    ShowQtMessageBox(text, QStringLiteral("Property"), MB_OK | MB_ICONERROR);
-  }
+  ShowBox(text, QStringLiteral("Property"), MB_OK | MB_ICONERROR);
 }
