@@ -25,8 +25,9 @@ TFuzzFolder* gFolder = nullptr;
 }
 
 // A small edit chosen by the input's last bytes: a control moved or resized, a caption or
-// title changed (a ring's as the designer makes it), a component renamed or deleted. Places and sizes stay within what the reader
-// takes: the setters take more, and the designer refuses such a change before it is written.
+// title changed (a ring's as the designer makes it), a component renamed or deleted. Places
+// and sizes stay within what the reader takes: the setters take more, and the designer refuses
+// such a change before it is written.
 void Edit(TMainForm& form, const uint8_t* data, size_t size) {
   if (size < 3 || form.ComponentCount() == 0) return;
   const uint8_t what = data[size - 1];
