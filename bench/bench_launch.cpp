@@ -57,17 +57,23 @@ int Launch(const std::string& path) {
   return WEXITSTATUS(status);
 }
 
+// Launches the probe named and, when it ends with 0, adds the seconds from its launch to its end
+// to times. Returns the exit code as Launch does.
+int TimeLaunch(const char* probe, std::vector<double>& times) {
+  const auto start = std::chrono::steady_clock::now();
+  const int code = Launch((ProbeDir() / probe).string());
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  if (code == 0) times.push_back(elapsed.count());
+  return code;
+}
+
 void Measure(benchmark::State& state, const char* probe, std::vector<double>& times) {
-  const std::string path = (ProbeDir() / probe).string();
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    const int code = Launch(path);
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    const int code = TimeLaunch(probe, times);
     if (code != 0) {
       state.SkipWithError((std::string(probe) + " failed, exit code " + std::to_string(code)).c_str());
       break;
     }
-    times.push_back(elapsed.count());
   }
 }
 
@@ -109,14 +115,10 @@ int RunRounds(int count) {
   for (int i = 0; i < count; ++i) {
     std::shuffle(std::begin(order), std::end(order), shuffle);
     for (const int k : order) {
-      const auto start = std::chrono::steady_clock::now();
-      const int code = Launch((ProbeDir() / probes[k].probe).string());
-      const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-      if (code != 0) {
+      if (const int code = TimeLaunch(probes[k].probe, *probes[k].times); code != 0) {
         std::fprintf(stderr, "bench_launch: %s failed, exit code %d\n", probes[k].probe, code);
         return 1;
       }
-      probes[k].times->push_back(elapsed.count());
     }
   }
   PrintMedians();
