@@ -130,8 +130,7 @@ std::vector<TBoardHighlight*> PartedPartners(const TBoardHighlight* ring,
                                              const std::vector<TBoardHighlight*>& partners) {
   std::vector<TBoardHighlight*> parted;
   for (TBoardHighlight* partner : partners) {
-    if (partner->RadioPanel() == ring->RadioPanel() && !ring->LinkedWith(partner))
-      parted.push_back(partner);
+    if (!ring->LinkedWith(partner)) parted.push_back(partner);
   }
   return parted;
 }

@@ -227,5 +227,12 @@ TEST_F(BoardCanvas, ZoomKeepsThePixelSeenInTheMiddleOrUnderThePointerInPlace) {
                                                      << after.x() << "," << after.y();
   }
   EXPECT_FALSE(wheel(middle, 120, Qt::NoModifier)) << "the wheel alone is the scroll area's";
+  EXPECT_FALSE(wheel(middle, 0, Qt::ControlModifier)) << "a notch of 0 (a sideways wheel) zooms not";
   EXPECT_EQ(canvas->Zoom(), 600);
+  // Smaller than the view, the canvas is centred and nothing scrolls: no pixel can stay put.
+  canvas->SetZoom(25);
+  ProcessEvents();
+  EXPECT_EQ(area.horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(area.horizontalScrollBar()->value(), 0);
+  EXPECT_EQ(canvas->x(), (view->width() - canvas->width()) / 2);
 }

@@ -444,6 +444,7 @@ TEST_F(PropertyEditor, ARingPartedFromTheRingsItSharesAPanelWithAsksWhetherTheyF
        "&Digital Connector|1|DataPanel", "&Digital Connector|1|DataPanel",
        "&Digital Connector|1|DataPanel"},
       {"a ring with a panel of its own", "USBHighlight", "Title", "'USB'", IDYES, false, 1, old, old, old},
+      {"the title it has", "DataHighlight0", "Title", "'&Digital Connector'", IDYES, false, 0, old, old, old},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -474,6 +475,44 @@ TEST_F(PropertyEditor, ARingPartedFromTheRingsItSharesAPanelWithAsksWhetherTheyF
         doc.UndoStack()->redo();
       }
     }
+  }
+}
+
+// Only the rings that show the retitled ring's panel are asked about: a ring of the group that
+// shows none keeps its title, and a ring with no panel parts from its group without a question.
+TEST_F(PropertyEditor, OnlyTheRingsThatShareThePanelAreAskedAbout) {
+  const struct {
+    const char* name;
+    std::vector<const char*> cleared;  // rings of the group whose panel is taken first
+    const char* retitled;
+    const char* asked;  // the part of the question that names the rings, or none
+    const char* connector;  // DataHighlight1's title afterwards
+  } cases[] = {
+      {"a member without the panel", {"DataHighlight"}, "DataHighlight0", "It shares DataPanel with DataHighlight1, which",
+       "Data Lines"},
+      {"a ring without a panel", {"DataHighlight1", "DataHighlight"}, "DataHighlight", nullptr, "&Digital Connector"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AssetCopy assets;
+    TDesignDocument doc(assets.DescriptionPath());
+    doc.Change(QStringLiteral("Clear"), [&](TMainForm& f) {
+      for (const char* name : c.cleared)
+        qobject_cast<TBoardHighlight*>(f.FindComponent(QLatin1String(name)))->SetRadioPanel(nullptr);
+    });
+    TPropertyEditor editor(&doc);
+    MessageBoxRecorder answers(IDYES);
+    editor.ShowComponent(QLatin1String(c.retitled));
+    ASSERT_TRUE(editor.SetValueText(QStringLiteral("Title"), QStringLiteral("'Data Lines'")));
+    if (c.asked) {
+      ASSERT_EQ(answers.Boxes().size(), 1u);
+      EXPECT_TRUE(answers.Boxes()[0].text.contains(QLatin1String(c.asked))) << answers.Boxes()[0].text.toStdString();
+    } else {
+      EXPECT_TRUE(answers.Boxes().empty()) << answers.Boxes()[0].text.toStdString();
+    }
+    EXPECT_EQ(doc.Form()->DataHighlight1->Title(), QLatin1String(c.connector));
+    EXPECT_EQ(doc.Form()->DataHighlight->Title(),
+              QLatin1String(c.asked ? "&Digital Connector" : "Data Lines"));
   }
 }
 
