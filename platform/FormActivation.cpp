@@ -133,3 +133,13 @@ bool EnlargedByWindowManager(const TForm* form) {
   std::free(reply);
   return found;
 }
+
+bool IsFrameExtentsNotice(const QByteArray& eventType, const void* message) {
+  if (!message || eventType != "xcb_generic_event_t") return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!x11 || !x11->connection()) return false;
+  static const xcb_atom_t extents = Atom(x11->connection(), "_NET_FRAME_EXTENTS");
+  return extents != XCB_ATOM_NONE && reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom == extents;
+}

@@ -4,6 +4,8 @@
 // or goes to a window that is no form (a message box), leaves the active form as it is.
 #pragma once
 
+class QByteArray;
+
 class TForm;
 
 // Starts following the focus; needs the QGuiApplication. Calling it again does nothing.
@@ -21,3 +23,7 @@ void MarkTransientFor(TForm* form, TForm* owner);
 // X server. Window managers resize the frame first and mark the state after, and Qt reads the
 // state only when its turn in the event queue comes: the server already knows.
 bool EnlargedByWindowManager(const TForm* form);
+// Whether a native event of a form's window (QWidget::nativeEvent) is the window manager's
+// word that the frame around the window has a new size (_NET_FRAME_EXTENTS). Qt reads the frame
+// again only when asked after it has handled the event.
+bool IsFrameExtentsNotice(const QByteArray& eventType, const void* message);

@@ -1,12 +1,14 @@
 #include "FormFrame.h"
 
 #include "AssumedScreen.h"
+#include "FormActivation.h"
 #include "Forms.h"
 #include "Guard.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QTimer>
 #include <QWindow>
 
 #include <map>
@@ -177,4 +179,27 @@ void TFormFrame::moveEvent(QMoveEvent* event) {
 void TFormFrame::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   if (FForm) Guarded([this] { FForm->FrameGeometryChanged(); });
+}
+
+void TFormFrame::MeasureAgain() {
+  // The move event that a window system's move brings makes Qt read the frame again; the window's
+  // own move event does not follow where the window stays put.
+  if (QWindow* window = windowHandle()) {
+    QMoveEvent event(window->position(), window->position());
+    QCoreApplication::sendEvent(window, &event);
+  }
+}
+
+bool TFormFrame::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+  // A window manager may tell the frame's size after it placed the window (xfwm4, showing a window
+  // again that it had maximised, first leaves the maximised frame's size on it): the form measures
+  // again once Qt has taken the notice in, though no move or resize follows it.
+  if (FForm && !FExtentsNoticed && IsFrameExtentsNotice(eventType, message)) {
+    FExtentsNoticed = true;
+    QTimer::singleShot(0, this, [this] {
+      FExtentsNoticed = false;
+      if (FForm) Guarded([this] { FForm->FrameExtentsNoticed(); });
+    });
+  }
+  return QMainWindow::nativeEvent(eventType, message, result);
 }

@@ -46,6 +46,9 @@ class TFormFrame : public QMainWindow {
   static QMargins PlausibleExtents(const QMargins& measured);
   // True when a window manager draws frames whose size arrives after the window appears.
   bool FramedByWindowManager() const;
+  // Takes in the frame that the window manager tells now, as at a move: Qt reads the frame again
+  // only when the window moves or is resized.
+  void MeasureAgain();
   // The menu bar's height, as the window's layout gives it.
   int MenuHeight() const;
 
@@ -62,6 +65,7 @@ class TFormFrame : public QMainWindow {
   void changeEvent(QEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
  private:
   QSize InnerSize(int width, int height) const;
@@ -69,4 +73,5 @@ class TFormFrame : public QMainWindow {
   QMargins FExtents;
   bool FFixed = false;
   bool FAssumedMaximised = false;
+  bool FExtentsNoticed = false;
 };

@@ -457,6 +457,20 @@ void TForm::FrameStateChanged() {
   }
 }
 
+void TForm::FrameExtentsNoticed() {
+  if (!FFrame || !FFrame->isVisible()) return;
+  // A window placed by the frame it had before (when it was maximised, say) is placed again by its
+  // new one: its outer frame where the form says, with the client size it keeps.
+  const bool place = !FPlacing && FrameShowsNormal();
+  if (place) StartPlacement();
+  FFrame->MeasureAgain();
+  if (place) {
+    WatchPlacement();
+  } else {
+    FrameGeometryChanged();
+  }
+}
+
 void TForm::FrameActivationChanged() {
   // The window system's activation, for a form that handles WM_ACTIVATE itself; OnActivate
   // and OnDeactivate follow the focus (FormActivation).

@@ -134,6 +134,8 @@ class TForm : public TWinControl {
   bool PositionIsOurs() const;
   void FrameGeometryChanged();
   void FrameStateChanged();
+  // The window manager said that the frame has a new size.
+  void FrameExtentsNoticed();
   void FrameActivationChanged();
   void SettlePlacement();
   void EndPlacement();

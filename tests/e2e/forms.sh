@@ -127,6 +127,19 @@ settled Placed
 [[ "${OUTER[0]} ${OUTER[1]}" != "700 600" ]] || e2e_fail "Placed: poDefaultPosOnly kept the designed place 700, 600"
 e2e_log "Centred on the main frame; Placed where the window manager chose (${OUTER[*]:0:2})"
 
+# A frame the window manager tells only after the window stands (xfwm4 does so for a window shown
+# again after it was maximised): the form is placed again by it, its outer frame where it was.
+send show Sizer
+settled Sizer "500 400 420 320"
+read -r real_l real_r real_t real_b <<<"${EXT[*]}"
+e2e_tell_frame_extents "$XID" $((real_l + 3)) $((real_r + 3)) $((real_t + 7)) $((real_b + 3))
+settled Sizer "500 400 420 320"
+((WIN[0] == 500 + real_l + 3 && WIN[1] == 400 + real_t + 7)) ||
+  e2e_fail "Sizer: the window stands at ${WIN[*]:0:2} inside a frame told $((real_l + 3)),$((real_t + 7)) wide at 500,400"
+e2e_tell_frame_extents "$XID" "$real_l" "$real_r" "$real_t" "$real_b"
+settled Sizer "500 400 420 320"
+e2e_log "Sizer: placed again by a frame told later, and by its real frame after"
+
 # --- 3. size limits -------------------------------------------------------------------------
 send show Sizer
 settled Sizer "500 400 420 320"

@@ -418,6 +418,7 @@ e2e_dark_extent() {
 #   e2e_wait_active WIN S   # up to S seconds for WIN to be the active window; ACTIVE gets the last seen
 #   e2e_maximise WIN        # the window manager maximises WIN (1: it refused within 3 s)
 #   e2e_maximised WIN       # whether WIN is maximised
+#   e2e_tell_frame_extents WIN L R T B  # the window manager's word of a new frame around WIN
 #   e2e_wm_close WIN        # the window manager closes WIN; waits until it is unmapped
 e2e_geometry() {
   local info
@@ -457,6 +458,14 @@ e2e_maximise() {
 }
 
 e2e_maximised() { [[ $(xprop -id "$1" _NET_WM_STATE 2>/dev/null) == *MAXIMIZED_VERT* ]]; }
+
+# Tells WIN's program that its frame is LEFT RIGHT TOP BOTTOM wide, as the window manager does
+# when it changes the frame (_NET_FRAME_EXTENTS); the frame it draws stays as it is.
+#   e2e_tell_frame_extents WIN LEFT RIGHT TOP BOTTOM
+e2e_tell_frame_extents() {
+  xprop -id "$1" -f _NET_FRAME_EXTENTS 32c -set _NET_FRAME_EXTENTS "$2, $3, $4, $5" ||
+    e2e_fail "xprop could not set _NET_FRAME_EXTENTS on window $1"
+}
 
 # Closes WIN through the window manager (its close button) and waits up to 5 s until it is unmapped.
 e2e_wm_close() {
