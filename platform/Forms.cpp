@@ -459,16 +459,16 @@ void TForm::FrameStateChanged() {
 
 void TForm::FrameExtentsNoticed() {
   if (!FFrame || !FFrame->isVisible()) return;
-  // A window placed by the frame it had before (when it was maximised, say) is placed again by its
-  // new one: its outer frame where the form says, with the client size it keeps.
-  const bool place = !FPlacing && FrameShowsNormal();
-  if (place) StartPlacement();
   FFrame->MeasureAgain();
-  if (place) {
+  // A window placed by the frame it had before (when it was maximised, say) is placed again by its
+  // new one: its outer frame where the form says, with the client size it keeps. The same frame
+  // told again (some window managers do at every activation) changes nothing, nor fights a drag.
+  if (!FPlacing && FrameShowsNormal() && FFrame->MeasuredExtents() != FFrame->Extents()) {
+    StartPlacement();
     WatchPlacement();
-  } else {
-    FrameGeometryChanged();
+    return;
   }
+  FrameGeometryChanged();
 }
 
 void TForm::FrameActivationChanged() {
