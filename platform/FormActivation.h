@@ -5,7 +5,6 @@
 #pragma once
 
 class QByteArray;
-
 class TForm;
 
 // Starts following the focus; needs the QGuiApplication. Calling it again does nothing.

@@ -462,7 +462,7 @@ void TForm::FrameExtentsNoticed() {
   FFrame->MeasureAgain();
   // A window placed by the frame it had before (when it was maximised, say) is placed again by its
   // new one: its outer frame where the form says, with the client size it keeps. The same frame
-  // told again (some window managers do at every activation) changes nothing, nor fights a drag.
+  // told again changes nothing, nor fights a drag in progress.
   if (!FPlacing && FrameShowsNormal() && FFrame->MeasuredExtents() != FFrame->Extents()) {
     StartPlacement();
     WatchPlacement();

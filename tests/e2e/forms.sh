@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Forms on a real X server with openbox: a form's Left/Top/Width/Height are the frame the
 # window manager draws and its ClientWidth/ClientHeight the area inside; anchored children keep
-# their layout on show; positions, size limits, raising and activation reach the real windows.
+# their layout on show; positions, size limits, raising and activation reach the real windows; a
+# frame the window manager tells after the window stands places the window again.
 # The fixture program prints a form's numbers when asked on its standard input; the X server's
 # numbers come from xwininfo and _NET_FRAME_EXTENTS.
 #
