@@ -460,10 +460,13 @@ void TForm::FrameStateChanged() {
 void TForm::FrameExtentsNoticed() {
   if (!FFrame || !FFrame->isVisible()) return;
   FFrame->MeasureAgain();
-  // A window placed by the frame it had before (when it was maximised, say) is placed again by its
-  // new one: its outer frame where the form says, with the client size it keeps. The same frame
-  // told again changes nothing, nor fights a drag in progress.
-  if (!FPlacing && FrameShowsNormal() && FFrame->MeasuredExtents() != FFrame->Extents()) {
+  // A window placed by a frame that Qt had read before the window manager's word (the frame it had
+  // while maximised, say) stands off its place by the difference: it is placed again by its real
+  // frame, its outer frame where the form says, with the client size it keeps. The same frame told
+  // again, around a window where the form has it, changes nothing, nor fights a drag in progress.
+  const QRect outer = FFrame->OuterGeometry();
+  const bool off = outer != QRect(Left(), Top(), Width(), Height()) || FFrame->MeasuredExtents() != FFrame->Extents();
+  if (!FPlacing && FrameShowsNormal() && off) {
     StartPlacement();
     WatchPlacement();
     return;
