@@ -17,18 +17,33 @@
 #include <QPixmap>
 
 #include <cstdio>
+#include <future>
 
 namespace {
-void LoadWindowIcon() {
-  QFile file(QStringLiteral(":/assets/settings.ico"));
-  if (!file.open(QIODevice::ReadOnly)) return;
-  TIcon icon;
-  try {
-    icon.LoadFromBytes(file.readAll());
-  } catch (const Exception&) {
-    return;  // a window without its icon is still usable
-  }
-  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.Image())));
+// The window icon, read on a thread of its own while the main window is built: Qt's icon reader,
+// masking a 16-colour icon, first builds a colour table that costs a couple of milliseconds of a
+// small machine's start. Qt must exist first (the reader loads its plugin), and the icon must be
+// set before the first window is shown, so that the window manager finds it at the map. Should
+// no thread be had, the icon is read when it is taken.
+std::future<QImage> ReadWindowIconAhead() {
+  return std::async(std::launch::async | std::launch::deferred, []() -> QImage {
+    QFile file(QStringLiteral(":/assets/settings.ico"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    TIcon icon;
+    try {
+      icon.LoadFromBytes(file.readAll());
+    } catch (...) {
+      return {};  // a window without its icon is still usable
+    }
+    return icon.Image();
+  });
+}
+
+// Waits for the icon read ahead, if not taken yet, and makes it every window's icon.
+void SetWindowIcon(std::future<QImage>& ahead) {
+  if (!ahead.valid()) return;
+  const QImage image = ahead.get();
+  if (!image.isNull()) QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
 }
 
 // The name the program was started by, for its messages (the installed one is qx8840-setup).
@@ -95,12 +110,12 @@ int RunSettings(const TStartDescription& description, TFaultBox box) {
   RegisterSetupControls();
   InstallBoardAccessibility();
   START_MARK("classes and accessibility registered");
-  LoadWindowIcon();
-  START_MARK("window icon loaded");
+  std::future<QImage> icon = ReadWindowIconAhead();
   try {
     application.CreateForm<TMainForm>(description.source);
     START_MARK("main window built");
   } catch (...) {
+    SetWindowIcon(icon);
     // The reader's fault names the description (by the path the user gave) and the place.
     const QString fault = ExceptionMessage(std::current_exception());
     ReportDescriptionFault(RunningProgramName(), fault);
@@ -110,6 +125,8 @@ int RunSettings(const TStartDescription& description, TFaultBox box) {
     }
     return 1;
   }
+  SetWindowIcon(icon);
+  START_MARK("window icon set");
   START_MARK("message loop starts");
   application.Run();
   return 0;

@@ -60,6 +60,10 @@ classes=$(xprop -id "$WID" WM_CLASS 2>&1) || e2e_fail "xprop could not read WM_C
 [[ $classes == *" = \"$(basename "$EXE")\", \"$wm_class\"" ]] ||
   e2e_fail "the window's $classes: expected the instance \"$(basename "$EXE")\" and the class \"$wm_class\""
 
+# The window carries the program's 32 x 32 icon, for the window manager's title bar and task list.
+icon=$(xprop -id "$WID" _NET_WM_ICON 2>&1) || e2e_fail "xprop could not read _NET_WM_ICON: $icon"
+[[ $icon == *"Icon (32 x 32)"* ]] || e2e_fail "the window has no 32 x 32 icon: ${icon:0:200}"
+
 # --- 1. maximized ---------------------------------------------------------------------------
 state=""
 for _ in $(seq 100); do
