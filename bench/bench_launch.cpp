@@ -13,8 +13,9 @@
 //       --benchmark_enable_random_interleaving=true   (the three probes' starts interleaved)
 // The repetitions interleave whole blocks of launches of one probe, so a change of the machine's
 // load meets one probe's block. With --rounds[=N] it runs instead N rounds (30 by default), each
-// one start of every probe in a shuffled order, and prints the same medians and ratios: the
-// figure to compare builds by on a shared machine.
+// one start of every probe in a shuffled order, and prints the same medians and ratios, and the
+// program's ratio to each baseline within a round, with a 90% interval: the figure to compare
+// builds by on a shared machine.
 // With --marks[=N] it runs instead N interleaved starts (9 by default) of each probe's marked
 // twin (probe_*_marks, built with clock marks along its start) and prints, per probe, the
 // median time from the launch to each mark and the median step from the mark before.
@@ -105,6 +106,25 @@ void PrintMedians() {
 
 // ---- --rounds: one start of each probe a round, in a shuffled order
 
+// The program's time over a baseline's within each round, so that a change of the machine's
+// load between rounds meets both: the median of those ratios and a 90% interval for it (the
+// 5th and 95th percentiles of the medians of 2000 resamples of the rounds).
+void PrintRoundRatio(const char* baseline, const std::vector<double>& times, std::mt19937& random) {
+  std::vector<double> ratios;
+  for (size_t i = 0; i < SettingsTimes.size() && i < times.size(); ++i)
+    ratios.push_back(SettingsTimes[i] / times[i]);
+  if (ratios.empty()) return;
+  std::vector<double> medians, sample(ratios.size());
+  std::uniform_int_distribution<size_t> pick(0, ratios.size() - 1);
+  for (int k = 0; k < 2000; ++k) {
+    for (double& r : sample) r = ratios[pick(random)];
+    medians.push_back(Median(sample));
+  }
+  std::sort(medians.begin(), medians.end());
+  std::printf("  per round, to the %s: median %.3f, 90%% interval %.3f to %.3f\n", baseline,
+              Median(ratios), medians[100], medians[1899]);
+}
+
 int RunRounds(int count) {
   const struct {
     const char* probe;
@@ -122,6 +142,8 @@ int RunRounds(int count) {
     }
   }
   PrintMedians();
+  PrintRoundRatio("photograph viewer", ViewerTimes, shuffle);
+  PrintRoundRatio("empty window", EmptyTimes, shuffle);
   return 0;
 }
 
